@@ -1,0 +1,187 @@
+#include "platform/db/database.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/schema.h"
+#include "platform/db/statement.h"
+#include "platform/db/support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+namespace {
+
+QStringList columnsOf(Connection& connection, const QString& schema, const QString& table) {
+    Statement statement(connection.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
+    statement.bind(1, table);
+    statement.bind(2, schema);
+    QStringList names;
+    while (statement.next())
+        names << statement.column(0).value_or(QVariant()).toString();
+    return names;
+}
+
+// Creates a new file at path and runs the statements in it; on failure no file is left.
+bool createFile(const QString& path, const QString& script, QString* error) {
+    {
+        const std::shared_ptr<Connection> connection =
+            Connection::open(path, Connection::Mode::Create, error);
+        if (!connection) return false;
+        if (connection->executeScript(QStringLiteral("BEGIN;\n%1\nCOMMIT;").arg(script), error)) return true;
+    }
+    QFile::remove(path);
+    return false;
+}
+
+// Keeps a file attached for as long as it lives.
+class Attachment {
+public:
+    Attachment(Connection& connection, const QString& file, const QString& name)
+        : connection(connection), name(name) {
+        Statement attach(connection.handle(), QStringLiteral("ATTACH DATABASE ? AS %1").arg(name));
+        attach.bind(1, QString::fromUtf8(fileUri(file, "ro")));
+        attached = attach.run();
+        message = attach.error();
+    }
+    ~Attachment() {
+        if (attached) connection.execute(QStringLiteral("DETACH DATABASE %1").arg(name), nullptr);
+    }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+    bool attached = false;
+    QString message;
+
+private:
+    Connection& connection;
+    QString name;
+};
+
+} // namespace
+
+QString SqlQuote(const QString& text) {
+    QString quoted = text;
+    return quoted.replace(u'\'', QStringLiteral("''"));
+}
+
+Database::Database(Key, std::shared_ptr<Connection> connection) : connection(std::move(connection)) {}
+
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* error) {
+    std::shared_ptr<Connection> connection = Connection::open(path, Connection::Mode::Existing, error);
+    if (!connection) return nullptr;
+    Statement check(
+        connection->handle(),
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Song' COLLATE NOCASE"));
+    if (!check.next()) {
+        setError(error, QStringLiteral("'%1' is not a Varlow library%2")
+                            .arg(path, check.error().isEmpty() ? QStringLiteral(".") : ": " + check.error()));
+        return nullptr;
+    }
+    return std::make_unique<Database>(Key(), std::move(connection));
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, QString* error) {
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return nullptr;
+    }
+    return Recordset::open(connection, sql, error);
+}
+
+bool Database::Execute(const QString& sql, QString* error) {
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return false;
+    }
+    if (const std::optional<dialect::CopyIn> copy = dialect::parseCopyIn(sql))
+        return copyIn(copy->target, copy->source, copy->file, error);
+    Statement statement(connection->handle(), dialect::translate(sql));
+    if (statement.valid() && statement.readOnly() && statement.columnCount() > 0) {
+        setError(error, QStringLiteral("Cannot execute a select query."));
+        return false;
+    }
+    if (statement.run()) return true;
+    setError(error, statement.error());
+    return false;
+}
+
+// The old engine's "SELECT * INTO target FROM source IN 'file'": a new table made from the
+// schema (with its indexes and collations), filled with the columns both tables share.
+bool Database::copyIn(const QString& target, const QString& source, const QString& file, QString* error) {
+    if (!QFileInfo(file).isFile()) {
+        setError(error, QStringLiteral("Could not find file '%1'.").arg(file));
+        return false;
+    }
+    if (connection->hasTable(target)) {
+        setError(error, QStringLiteral("Table '%1' already exists.").arg(target));
+        return false;
+    }
+    const QStringList create = schemaStatementsFor(target);
+    if (create.isEmpty()) {
+        setError(error, QStringLiteral("The library has no table '%1'.").arg(target));
+        return false;
+    }
+    const Attachment attachment(*connection, file, QStringLiteral("varlow_source"));
+    if (!attachment.attached) {
+        setError(error, attachment.message);
+        return false;
+    }
+    if (!connection->hasTable(source, QStringLiteral("varlow_source"))) {
+        setError(error, QStringLiteral("Could not find table '%1' in '%2'.").arg(source, file));
+        return false;
+    }
+    if (!connection->execute(QStringLiteral("SAVEPOINT varlow_copy"), error)) return false;
+    bool copied = true;
+    for (const QString& statement : create)
+        copied = copied && connection->execute(statement, error);
+    if (copied) {
+        const QStringList sourceColumns = columnsOf(*connection, QStringLiteral("varlow_source"), source);
+        QStringList shared;
+        for (const QString& column : columnsOf(*connection, QStringLiteral("main"), target)) {
+            if (sourceColumns.contains(column, Qt::CaseInsensitive)) shared << quoteName(column);
+        }
+        const QString columns = shared.join(u", ");
+        copied =
+            connection->execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM varlow_source.%3")
+                                    .arg(quoteName(target), columns, quoteName(source)),
+                                error);
+    }
+    if (!copied) connection->execute(QStringLiteral("ROLLBACK TO varlow_copy"), nullptr);
+    connection->execute(QStringLiteral("RELEASE varlow_copy"), nullptr);
+    return copied;
+}
+
+bool Database::BeginTrans(QString* error) {
+    return Execute(QStringLiteral("BEGIN"), error);
+}
+
+bool Database::CommitTrans(QString* error) {
+    return Execute(QStringLiteral("COMMIT"), error);
+}
+
+bool Database::Rollback(QString* error) {
+    return Execute(QStringLiteral("ROLLBACK"), error);
+}
+
+void Database::Close() {
+    connection.reset();
+}
+
+bool createLibrary(const QString& path, QString* error) {
+    return createFile(path, QString::fromUtf8(schemaSql), error);
+}
+
+bool createRebuildTemplate(const QString& path, QString* error) {
+    const QStringList song = schemaStatementsFor(QStringLiteral("Song"));
+    if (song.isEmpty()) {
+        setError(error, QStringLiteral("The schema has no table Song."));
+        return false;
+    }
+    return createFile(path, song.join(QStringLiteral(";\n")) + u';', error);
+}
+
+} // namespace db

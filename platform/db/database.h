@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace db {
+
+// The text placed between apostrophes in an SQL text: every apostrophe doubled.
+QString SqlQuote(const QString& text);
+
+// The library database, opened per operation in the manner of the old data-access API.
+// SQL texts are written in the old engine's dialect and made to run on SQLite:
+// "TOP n" becomes LIMIT (ties at the n-th place included when there is an ORDER BY),
+// "Delete * from" becomes DELETE FROM, "SELECT * INTO t FROM t IN 'file'" copies the
+// table from that file into a new table made from the schema, Rnd/Now/TimeValue are
+// functions (Rnd draws from the process-wide generator), LIKE takes the old wildcards
+// "*" and "?" with every other character literal, and text compares without regard to
+// case (Unicode-aware) except paths, which compare exactly. One SQL text is one
+// statement: a second statement after the first is refused.
+//
+// A recordset keeps the connection alive, so closing the database before a recordset
+// is harmless; the file is released when both are gone.
+class Database {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Through OpenDatabase only: Key is its.
+    Database(Key, std::shared_ptr<Connection> connection);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // nullptr (and *error set) when the file is missing, unreadable or not a library
+    // (an SQLite file with a Song table); never creates a file.
+    static std::unique_ptr<Database> OpenDatabase(const QString& path, QString* error = nullptr);
+
+    // nullptr (and *error set) when the SQL text fails or is not a query.
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, QString* error = nullptr);
+    // Runs an action query; false (and *error set) on failure or for a plain SELECT.
+    bool Execute(const QString& sql, QString* error = nullptr);
+
+    // Many writes in one transaction are far faster than one each (the scanner's inserts).
+    bool BeginTrans(QString* error = nullptr);
+    bool CommitTrans(QString* error = nullptr);
+    bool Rollback(QString* error = nullptr);
+
+    void Close();
+
+private:
+    bool copyIn(const QString& target, const QString& source, const QString& file, QString* error);
+    std::shared_ptr<Connection> connection;
+};
+
+// Writes a new library at path: every table of the schema and exactly one Settings row
+// with the defaults. Refuses (false) when the file already exists.
+bool createLibrary(const QString& path, QString* error = nullptr);
+
+// Writes the rebuild template at path: an empty Song table only. Refuses when the file exists.
+bool createRebuildTemplate(const QString& path, QString* error = nullptr);
+
+} // namespace db

@@ -1,0 +1,134 @@
+#include "platform/db/dialect.h"
+
+#include <QRegularExpression>
+
+namespace db::dialect {
+
+namespace {
+
+constexpr auto caseless = QRegularExpression::CaseInsensitiveOption;
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The index of the character that closes the literal or quoted name opening at start.
+qsizetype skipQuoted(const QString& sql, qsizetype start) {
+    const QChar open = sql[start];
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    for (qsizetype i = start + 1; i < sql.size(); ++i) {
+        if (sql[i] != close) continue;
+        if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
+            ++i; // a doubled quote stands for itself
+            continue;
+        }
+        return i;
+    }
+    return sql.size();
+}
+
+bool wordAt(const QString& sql, qsizetype i, QStringView word) {
+    const qsizetype end = i + word.size();
+    return end <= sql.size() &&
+           QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+           (i == 0 || !isWordChar(sql[i - 1])) && (end == sql.size() || !isWordChar(sql[end]));
+}
+
+// The position of a keyword at the top level, or -1.
+qsizetype findTopLevel(const QString& sql, QStringView word, qsizetype from = 0) {
+    int depth = 0;
+    for (qsizetype i = from; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            i = skipQuoted(sql, i);
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && wordAt(sql, i, word)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Where "ORDER BY" starts and where its keys start, or {-1, -1}.
+std::pair<qsizetype, qsizetype> findOrderBy(const QString& sql) {
+    for (qsizetype at = findTopLevel(sql, u"ORDER"); at >= 0; at = findTopLevel(sql, u"ORDER", at + 1)) {
+        qsizetype by = at + 5;
+        while (by < sql.size() && sql[by].isSpace())
+            ++by;
+        if (wordAt(sql, by, u"BY")) return {at, by + 2};
+    }
+    return {-1, -1};
+}
+
+QString withoutTrailingSemicolons(QString sql) {
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+} // namespace
+
+std::optional<Select> parseSelect(const QString& sql) {
+    static const QRegularExpression head(QStringLiteral(R"(^\s*SELECT\s+(DISTINCT\s+)?(?:TOP\s+(\d+)\s+)?)"),
+                                         caseless);
+    const QRegularExpressionMatch match = head.match(sql);
+    if (!match.hasMatch()) return std::nullopt;
+    Select select;
+    select.distinct = match.hasCaptured(1);
+    if (match.hasCaptured(2)) select.top = match.captured(2).toInt();
+
+    const QString body = withoutTrailingSemicolons(sql.mid(match.capturedEnd()));
+    const qsizetype fromAt = findTopLevel(body, u"FROM");
+    select.list = (fromAt < 0 ? body : body.left(fromAt)).trimmed();
+    const QString rest = fromAt < 0 ? QString() : body.mid(fromAt);
+    const auto [orderAt, keysAt] = findOrderBy(rest);
+    select.from = (orderAt < 0 ? rest : rest.left(orderAt)).trimmed();
+    if (orderAt >= 0) select.orderBy = rest.mid(keysAt).trimmed();
+    select.grouped = findTopLevel(select.from, u"GROUP") >= 0;
+
+    static const QRegularExpression oneTable(
+        QStringLiteral(R"(^FROM\s+([A-Za-z_][A-Za-z0-9_]*)(?:\s+(?:WHERE|GROUP|HAVING)\b[\s\S]*)?$)"),
+        caseless);
+    const QRegularExpressionMatch table = oneTable.match(select.from);
+    if (table.hasMatch()) select.table = table.captured(1);
+    return select;
+}
+
+std::optional<CopyIn> parseCopyIn(const QString& sql) {
+    static const QRegularExpression copyIn(
+        QStringLiteral(
+            R"(^\s*SELECT\s+\*\s+INTO\s+([A-Za-z_]\w*)\s+FROM\s+([A-Za-z_]\w*)\s+IN\s+'((?:[^']|'')*)'\s*;?\s*$)"),
+        caseless);
+    const QRegularExpressionMatch match = copyIn.match(sql);
+    if (!match.hasMatch()) return std::nullopt;
+    return CopyIn{match.captured(1), match.captured(2),
+                  match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"))};
+}
+
+QString translate(const QString& sql, int* hiddenColumns) {
+    if (hiddenColumns) *hiddenColumns = 0;
+    static const QRegularExpression deleteAll(QStringLiteral(R"(^\s*DELETE\s+\*\s+FROM\b)"), caseless);
+    if (const QRegularExpressionMatch match = deleteAll.match(sql); match.hasMatch())
+        return QStringLiteral("DELETE FROM") + sql.mid(match.capturedEnd());
+
+    const std::optional<Select> select = parseSelect(sql);
+    if (!select || !select->top) return sql;
+    const QString n = QString::number(*select->top);
+    if (select->orderBy.isEmpty() || select->distinct) {
+        const QString order =
+            select->orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + select->orderBy;
+        return QStringLiteral("SELECT %1%2 %3%4 LIMIT %5")
+            .arg(select->distinct ? QStringLiteral("DISTINCT ") : QString(), select->list, select->from,
+                 order, n);
+    }
+    if (hiddenColumns) *hiddenColumns = 1;
+    return QStringLiteral("SELECT * FROM (SELECT %1, RANK() OVER (ORDER BY %2) AS varlow_rank %3) "
+                          "WHERE varlow_rank <= %4 ORDER BY varlow_rank")
+        .arg(select->list, select->orderBy, select->from, n);
+}
+
+} // namespace db::dialect

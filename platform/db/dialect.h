@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The SQL texts of the program are written in the old engine's dialect; these are the
+// few places where it differs from SQLite's, and how a text is made to run.
+namespace db::dialect {
+
+// A SELECT text split at its top level (outside literals, quoted names and parentheses).
+struct Select {
+    bool distinct = false;
+    std::optional<int> top; // "TOP n"
+    QString list;           // the select list
+    QString from;           // from "FROM" up to ORDER BY: WHERE, GROUP BY, ... included
+    QString orderBy;        // the keys after ORDER BY; "" without one
+    QString table;          // the one table read; "" for a join, an alias or a subquery
+    bool grouped = false;   // GROUP BY at the top level
+};
+std::optional<Select> parseSelect(const QString& sql);
+
+// "SELECT * INTO target FROM source IN 'file'": copies a table out of another file.
+struct CopyIn {
+    QString target;
+    QString source;
+    QString file;
+};
+std::optional<CopyIn> parseCopyIn(const QString& sql);
+
+// The text SQLite runs for an SQL text: "Delete * from" becomes DELETE FROM, and
+// "TOP n" becomes LIMIT n, or, with an ORDER BY, every row that ranks within the first n
+// (ties at the n-th place included, as the old engine returned them). For the latter
+// *hiddenColumns is set to the number of result columns added at the end (1).
+QString translate(const QString& sql, int* hiddenColumns = nullptr);
+
+} // namespace db::dialect

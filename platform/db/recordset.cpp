@@ -1,0 +1,319 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/statement.h"
+#include "platform/db/support.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+struct Column {
+    QString name;   // as the query names it
+    QString origin; // the table column it comes from; "" for an expression
+};
+
+// Whether every row of the query is one row of one table, column for column (no DISTINCT,
+// GROUP BY, TOP, aggregate or expression), so that it can be written back.
+bool isEditable(const std::optional<dialect::Select>& select, const Statement& query) {
+    if (!select || select->distinct || select->top || select->grouped || select->table.isEmpty())
+        return false;
+    if (query.columnCount() == 0) return false;
+    for (int i = 0; i < query.columnCount(); ++i) {
+        if (query.columnTable(i).compare(select->table, Qt::CaseInsensitive) != 0 ||
+            query.columnOrigin(i).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    enum class Editing { None, Edit, AddNew };
+
+    std::shared_ptr<Connection> connection;
+    std::vector<Column> columns;
+    // A read-only recordset holds its values...
+    std::vector<std::vector<Value>> rows;
+    // ...an editable one the rowids of its table's rows, and reads the current one.
+    QString table;
+    std::vector<qint64> keys;
+    std::vector<bool> deleted;
+    mutable std::optional<Statement> fetch;
+    mutable std::optional<std::vector<Value>> current;
+
+    qsizetype pos = 0;
+    Editing editing = Editing::None;
+    std::map<int, QVariant> pending;
+
+    bool editable() const { return fetch.has_value(); }
+    qsizetype size() const { return editable() ? qsizetype(keys.size()) : qsizetype(rows.size()); }
+    bool live(qsizetype i) const { return i >= 0 && i < size() && !(editable() && deleted[i]); }
+
+    // The first row from i on (step 1) or back (step -1) that is not deleted; -1 or size() if none.
+    qsizetype nextLive(qsizetype i, int step) const {
+        while (i >= 0 && i < size() && !live(i))
+            i += step;
+        return i;
+    }
+
+    void moveTo(qsizetype i) {
+        pos = i;
+        current.reset();
+        cancelEdit();
+    }
+
+    void cancelEdit() {
+        editing = Editing::None;
+        pending.clear();
+    }
+
+    int indexOf(const QString& name) const {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        }
+        return -1;
+    }
+
+    const std::vector<Value>& currentRow() const {
+        static const std::vector<Value> none;
+        if (!live(pos)) return none;
+        if (!editable()) return rows[pos];
+        if (!current) {
+            current.emplace();
+            fetch->bind(1, keys[pos]);
+            if (fetch->next()) {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    current->push_back(fetch->column(int(i)));
+            }
+            fetch->reset();
+        }
+        return *current;
+    }
+
+    Value value(int index) const {
+        if (index < 0 || index >= int(columns.size())) return std::nullopt;
+        if (const auto set = pending.find(index); set != pending.end()) {
+            return set->second.isValid() ? Value(set->second) : std::nullopt;
+        }
+        if (editing == Editing::AddNew) return std::nullopt;
+        const std::vector<Value>& row = currentRow();
+        return size_t(index) < row.size() ? row[index] : std::nullopt;
+    }
+
+    bool loadValues(Statement& query, int visible, QString* error) {
+        while (query.next()) {
+            std::vector<Value>& row = rows.emplace_back();
+            for (int i = 0; i < visible; ++i)
+                row.push_back(query.column(i));
+        }
+        setError(error, query.error());
+        return query.error().isEmpty();
+    }
+
+    bool loadKeys(const dialect::Select& select, QString* error) {
+        const QString order =
+            select.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + select.orderBy;
+        Statement query(connection->handle(),
+                        QStringLiteral("SELECT %1, rowid %2%3").arg(select.list, select.from, order));
+        fetch.emplace(
+            connection->handle(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(select.list, quoteName(select.table)));
+        if (!query.valid() || !fetch->valid()) {
+            setError(error, query.valid() ? fetch->error() : query.error());
+            return false;
+        }
+        const int keyColumn = query.columnCount() - 1;
+        while (query.next())
+            keys.push_back(query.column(keyColumn).value_or(QVariant()).toLongLong());
+        deleted.assign(keys.size(), false);
+        table = select.table;
+        setError(error, query.error());
+        return query.error().isEmpty();
+    }
+
+    bool write() {
+        QStringList names;
+        for (const auto& entry : pending)
+            names << quoteName(columns[entry.first].origin);
+        QString sql;
+        if (editing == Editing::Edit) {
+            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                      .arg(quoteName(table), names.join(QStringLiteral(" = ?, ")));
+        } else if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table));
+        } else {
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteName(table), names.join(u", "),
+                           QStringList(names.size(), QStringLiteral("?")).join(u", "));
+        }
+        Statement statement(connection->handle(), sql);
+        int index = 1;
+        for (const auto& entry : pending)
+            statement.bind(index++, entry.second);
+        if (editing == Editing::Edit) statement.bind(index, keys[pos]);
+        return statement.run();
+    }
+};
+
+Recordset::Recordset(Key, std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Recordset::~Recordset() = default;
+
+std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& connection, const QString& sql,
+                                           QString* error) {
+    int hidden = 0;
+    const QString text = dialect::translate(sql, &hidden);
+    Statement query(connection->handle(), text);
+    if (!query.valid()) {
+        setError(error, query.error());
+        return nullptr;
+    }
+    if (!query.readOnly()) {
+        setError(error, QStringLiteral("Only a query can be opened as a recordset."));
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->connection = connection;
+    const int visible = query.columnCount() - hidden;
+    for (int i = 0; i < visible; ++i)
+        impl->columns.push_back({query.columnName(i), query.columnOrigin(i)});
+
+    const std::optional<dialect::Select> select = dialect::parseSelect(text);
+    const bool loaded =
+        isEditable(select, query) ? impl->loadKeys(*select, error) : impl->loadValues(query, visible, error);
+    if (!loaded) return nullptr;
+    return std::make_unique<Recordset>(Key(), std::move(impl));
+}
+
+bool Recordset::eof() const {
+    return d->size() == 0 || d->pos >= d->size();
+}
+
+bool Recordset::bof() const {
+    return d->size() == 0 || d->pos < 0;
+}
+
+void Recordset::MoveNext() {
+    if (d->pos < d->size()) d->moveTo(d->nextLive(d->pos + 1, 1));
+}
+
+void Recordset::MovePrevious() {
+    if (d->pos >= 0) d->moveTo(d->nextLive(d->pos - 1, -1));
+}
+
+void Recordset::MoveFirst() {
+    const qsizetype first = d->nextLive(0, 1);
+    if (first < d->size()) d->moveTo(first);
+}
+
+void Recordset::MoveLast() {
+    const qsizetype last = d->nextLive(d->size() - 1, -1);
+    if (last >= 0) d->moveTo(last);
+}
+
+int Recordset::RecordCount() const {
+    if (!d->editable()) return int(d->rows.size());
+    return int(std::count(d->deleted.begin(), d->deleted.end(), false));
+}
+
+Value Recordset::field(const QString& name) const {
+    return d->value(d->indexOf(name));
+}
+
+Value Recordset::field(int index) const {
+    return d->value(index);
+}
+
+QString Recordset::text(const QString& name) const {
+    return field(name).value_or(QVariant()).toString();
+}
+
+QString Recordset::text(int index) const {
+    return field(index).value_or(QVariant()).toString();
+}
+
+int Recordset::fieldCount() const {
+    return int(d->columns.size());
+}
+
+QString Recordset::fieldName(int index) const {
+    return index >= 0 && index < fieldCount() ? d->columns[index].name : QString();
+}
+
+bool Recordset::Edit() {
+    if (!d->editable() || !d->live(d->pos)) return false;
+    d->cancelEdit();
+    d->editing = Impl::Editing::Edit;
+    return true;
+}
+
+bool Recordset::AddNew() {
+    if (!d->editable()) return false;
+    d->cancelEdit();
+    d->editing = Impl::Editing::AddNew;
+    return true;
+}
+
+bool Recordset::setField(const QString& name, const QVariant& value) {
+    const int index = d->indexOf(name);
+    if (d->editing == Impl::Editing::None || index < 0) return false;
+    d->pending[index] = value;
+    return true;
+}
+
+bool Recordset::Update() {
+    if (d->editing == Impl::Editing::None) return false;
+    if (d->editing == Impl::Editing::Edit && !d->live(d->pos)) return false;
+    if (!(d->editing == Impl::Editing::Edit && d->pending.empty()) && !d->write()) return false;
+    if (d->editing == Impl::Editing::AddNew) {
+        const bool atEnd = d->pos >= d->size();
+        d->keys.push_back(d->connection->lastInsertRowid());
+        d->deleted.push_back(false);
+        if (atEnd) d->pos = d->size();
+    }
+    d->cancelEdit();
+    d->current.reset();
+    return true;
+}
+
+bool Recordset::Delete() {
+    if (!d->editable() || !d->live(d->pos)) return false;
+    Statement statement(d->connection->handle(),
+                        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)));
+    statement.bind(1, d->keys[d->pos]);
+    if (!statement.run()) return false;
+    d->cancelEdit();
+    d->deleted[d->pos] = true;
+    d->current.reset();
+    return true;
+}
+
+bool Recordset::FindFirst(const QString& criteria) {
+    if (!d->editable()) return false;
+    Statement find(
+        d->connection->handle(),
+        QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND (%2)").arg(quoteName(d->table), criteria));
+    for (qsizetype i = d->nextLive(0, 1); find.valid() && i < d->size(); i = d->nextLive(i + 1, 1)) {
+        find.bind(1, d->keys[i]);
+        const bool found = find.next();
+        find.reset();
+        if (found) {
+            d->moveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Recordset::Close() {
+    d = std::make_unique<Impl>();
+}
+
+} // namespace db

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+
+// A field's value; std::nullopt is Null.
+using Value = std::optional<QVariant>;
+
+class Connection;
+
+// One open query over the library, in the manner of the old data-access recordsets:
+// a current row, EOF/BOF, moves, fields by name (without regard to case) or by index,
+// and Edit/AddNew/Update/Delete on the current row.
+//
+// The query runs to its end when the recordset opens, so the rows it holds stay put
+// while the caller edits or deletes them (a loop that renames an album's rows visits
+// each row once). A query over one table (no DISTINCT, GROUP BY, aggregate or TOP) is
+// kept as the list of its rows' keys and reads the current row's values when asked,
+// so it is editable and costs little however many rows it has; any other query keeps
+// its values and is read-only.
+//
+// RecordCount is always the exact number of rows (less those deleted through this
+// recordset, plus those added). The old recordsets counted only the rows visited until
+// MoveLast; every use here either tests it against 0 or reads it after MoveLast, and
+// both read the same from an exact count.
+//
+// Moves skip rows deleted through this recordset. MoveNext at EOF and MovePrevious at
+// BOF stay where they are. A move or Close drops an Edit or AddNew that was not
+// Update-d, as the old recordsets did.
+//
+// Writes go through bound parameters to the source table's row by its rowid. Edit,
+// AddNew, setField, Update, Delete and FindFirst return false (and change nothing)
+// on a read-only recordset, without a current row, for a field the query does not
+// select, or when SQLite refuses the write. A row that is gone reads as Null.
+class Recordset {
+    struct Impl;
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Through Database::OpenRecordset only: Key is its.
+    Recordset(Key, std::unique_ptr<Impl> impl);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // EOF is a C macro, hence the lower case.
+    bool eof() const;
+    bool bof() const;
+    void MoveNext();
+    void MovePrevious();
+    void MoveFirst();
+    void MoveLast();
+    int RecordCount() const;
+
+    // std::nullopt for Null, for an unknown name or index, or where there is no current row.
+    // During Edit or AddNew, a field set with setField reads as set.
+    Value field(const QString& name) const;
+    Value field(int index) const;
+    // The value as text; "" for Null.
+    QString text(const QString& name) const;
+    QString text(int index) const;
+    int fieldCount() const;
+    QString fieldName(int index) const;
+
+    // Edit starts changing the current row, AddNew a new row; setField sets a pending value
+    // (an invalid QVariant is Null, a bool is stored as "True"/"False") and Update writes
+    // them. After AddNew+Update the current row is the one before AddNew, and the new row
+    // is the recordset's last.
+    bool Edit();
+    bool AddNew();
+    bool setField(const QString& name, const QVariant& value);
+    bool Update();
+    // Deletes the current row; it stays current (reading as Null) until the next move.
+    bool Delete();
+    // Makes the first row matching an SQL condition (e.g. "ID = 12") current; false and
+    // no move when none matches.
+    bool FindFirst(const QString& criteria);
+
+    void Close();
+
+private:
+    friend class Database;
+    static std::unique_ptr<Recordset> open(const std::shared_ptr<Connection>& connection, const QString& sql,
+                                           QString* error);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

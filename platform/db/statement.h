@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// One prepared SQLite statement, finalized when it goes. Holds exactly one statement:
+// a text with a second statement after the first is refused.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    Statement(Statement&&) noexcept = default;
+    Statement& operator=(Statement&&) noexcept = default;
+
+    bool valid() const { return stmt != nullptr; }
+    const QString& error() const { return message; }
+
+    // index from 1; an invalid QVariant binds Null, a bool binds "True"/"False".
+    void bind(int index, const QVariant& value);
+    // Steps once: true while a row is there; false at the end or on failure (see error()).
+    bool next();
+    // Steps until the end; false on failure.
+    bool run();
+    void reset();
+    // A query that reads only (SELECT), as opposed to an action query.
+    bool readOnly() const;
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    // The table and the column a result column comes from; "" for an expression.
+    QString columnTable(int index) const;
+    QString columnOrigin(int index) const;
+    Value column(int index) const;
+
+private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    sqlite3* db = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalizer> stmt;
+    QString message;
+};
+
+} // namespace db

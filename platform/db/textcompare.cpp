@@ -1,0 +1,81 @@
+#include "platform/db/textcompare.h"
+
+#include <QList>
+
+#include <algorithm>
+
+namespace db::textcompare {
+
+namespace {
+
+QString withoutAccents(const QString& folded) {
+    QString base;
+    const QString decomposed = folded.normalized(QString::NormalizationForm_D);
+    base.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) base.append(c);
+    }
+    return base;
+}
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+bool isAscii(const char* text, int size) {
+    return std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+int compareAscii(const char* a, int sizeA, const char* b, int sizeB) {
+    const int common = std::min(sizeA, sizeB);
+    for (int i = 0; i < common; ++i) {
+        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return sign(sizeA - sizeB);
+}
+
+} // namespace
+
+QString fold(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+bool like(const QString& text, const QString& pattern) {
+    const QList<uint> t = fold(text).toUcs4();
+    const QList<uint> p = fold(pattern).toUcs4();
+    qsizetype ti = 0, pi = 0;
+    qsizetype starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == '*') {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < p.size() && (p[pi] == '?' || p[pi] == t[ti])) {
+            ++ti;
+            ++pi;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
+    return pi == p.size();
+}
+
+int compare(const QString& a, const QString& b) {
+    const QString foldedA = fold(a);
+    const QString foldedB = fold(b);
+    if (const int byBase = withoutAccents(foldedA).compare(withoutAccents(foldedB))) return sign(byBase);
+    return sign(foldedA.compare(foldedB));
+}
+
+int compareUtf8(const char* a, int sizeA, const char* b, int sizeB) {
+    if (isAscii(a, sizeA) && isAscii(b, sizeB)) return compareAscii(a, sizeA, b, sizeB);
+    return compare(QString::fromUtf8(a, sizeA), QString::fromUtf8(b, sizeB));
+}
+
+} // namespace db::textcompare

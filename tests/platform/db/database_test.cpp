@@ -1,0 +1,294 @@
+#include "platform/db/database.h"
+#include "platform/random/random.h"
+#include "tests/platform/db/fixturelibrary.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<db::Database> openLibrary(const QString& path) {
+    QString error;
+    auto library = db::Database::OpenDatabase(path, &error);
+    EXPECT_TRUE(library) << qPrintable(path) << ": " << qPrintable(error);
+    return library;
+}
+
+QString firstValue(db::Database& library, const QString& sql) {
+    const auto rs = library.OpenRecordset(sql);
+    return rs ? rs->text(0) : QStringLiteral("<no recordset>");
+}
+
+QStringList tablesOf(db::Database& library) {
+    QStringList names;
+    const auto rs = library.OpenRecordset(
+        "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite*' ORDER BY type DESC, name");
+    for (; rs && !rs->eof(); rs->MoveNext())
+        names << rs->text(0);
+    return names;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(SqlQuote, DoublesEveryApostropheAndNothingElse) {
+    const std::pair<QString, QString> cases[] = {
+        {"", ""},
+        {"Abba", "Abba"},
+        {"Don't", "Don''t"},
+        {"''", "''''"},
+        {"'a' \"b\" && % _ * ?", "''a'' \"b\" && % _ * ?"},
+    };
+    for (const auto& [text, quoted] : cases)
+        EXPECT_EQ(db::SqlQuote(text), quoted) << qPrintable(text);
+}
+
+TEST(OpenDatabase, MissingFileIsAnErrorAndIsNotCreated) {
+    const QString path = testenv::home() + "/Documents/Varlow/tracks.dat";
+    QString error;
+    EXPECT_FALSE(db::Database::OpenDatabase(path, &error));
+    EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(db::Database::OpenDatabase(testenv::home(), &error)); // a folder
+}
+
+TEST(OpenDatabase, FilesThatAreNotALibraryAreRefusedAndLeftAlone) {
+    const QString text = testenv::home() + "/notes.dat";
+    const QString empty = testenv::home() + "/empty.dat";
+    const QString other = testenv::home() + "/other.dat";
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(text, "This is not a database, but it is long enough to look like one."));
+    ASSERT_NO_FATAL_FAILURE(writeFile(empty, ""));
+    // An SQLite file without the library's tables.
+    ASSERT_TRUE(db::createLibrary(other));
+    openLibrary(other)->Execute("DROP TABLE Song");
+    for (const QString& path : {text, empty, other}) {
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QString error;
+        EXPECT_FALSE(db::Database::OpenDatabase(path, &error)) << qPrintable(path);
+        EXPECT_FALSE(error.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << qPrintable(path);
+    }
+}
+
+TEST(OpenDatabase, AnyCharacterInThePath) {
+    const QString path = testenv::home() + "/Ann's 100% #1 ?music& (Été)/tracks.dat";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QString error;
+    ASSERT_TRUE(db::createLibrary(path, &error)) << qPrintable(error);
+    const auto library = openLibrary(path);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(firstValue(*library, "SELECT v14 FROM Settings"), "Normal");
+}
+
+TEST(CreateLibrary, AllTablesAndOneSettingsRowAndNeverOverwrites) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    auto library = openLibrary(path);
+    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song",
+                                               "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Settings"), "1");
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "0");
+
+    ASSERT_TRUE(library->Execute("UPDATE Settings SET v16 = 7"));
+    library->Close();
+    QString error;
+    EXPECT_FALSE(db::createLibrary(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(db::createRebuildTemplate(path));
+    EXPECT_EQ(firstValue(*openLibrary(path), "SELECT v16 FROM Settings"), "7");
+}
+
+TEST(CreateLibrary, FailureLeavesNoFile) {
+    const QString path = testenv::home() + "/no such folder/tracks.dat";
+    EXPECT_FALSE(db::createLibrary(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The templates the build writes beside the program.
+TEST(Templates, LibraryTemplateHoldsTheDefaultSettingsRow) {
+    const auto library = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.dat");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song",
+                                               "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "0");
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Playlist"), "0");
+    const auto rs = library->OpenRecordset("SELECT * FROM Settings");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    const std::pair<const char*, QVariant> defaults[] = {
+        {"Setting", "2300"}, {"Val1", "140"},  {"Val2", "12556358"},   {"Val3", "False"},
+        {"Val4", "True"},    {"Val5", ""},     {"Colours", "7823400"}, {"Fonts", "16777215"},
+        {"v12", "10"},       {"v13", "10"},    {"v14", "Normal"},      {"v15", "False"},
+        {"v16", 50},         {"v17", "False"}, {"v18", "Default"},     {"v19", "False"},
+        {"v20", "False"},    {"wmp", "False"}, {"spare", "True"},      {"sp2", ""},
+        {"sp3", "False"},    {"Val6", ""},     {"Article", 0},
+    };
+    EXPECT_EQ(rs->fieldCount(), int(std::size(defaults)));
+    for (const auto& [column, value] : defaults) {
+        const db::Value stored = rs->field(column);
+        ASSERT_TRUE(stored.has_value()) << column;
+        EXPECT_EQ(stored->toString(), value.toString()) << column;
+        EXPECT_EQ(stored->typeId() == QMetaType::QString, value.typeId() == QMetaType::QString) << column;
+    }
+}
+
+TEST(Templates, RebuildTemplateHoldsAnEmptySongOnly) {
+    const auto rebuild = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.bak");
+    ASSERT_TRUE(rebuild);
+    EXPECT_EQ(tablesOf(*rebuild),
+              (QStringList{"Song", "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(firstValue(*rebuild, "SELECT count(1) FROM Song"), "0");
+}
+
+TEST(Rebuild, IdsStartAfreshInTheRebuiltFileAndKeptTablesKeepTheirRows) {
+    const QString library = testenv::home() + "/tracks.dat";
+    const QString scratch = testenv::home() + "/temp.dat";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(library));
+    ASSERT_TRUE(db::createRebuildTemplate(scratch));
+
+    const auto old = openLibrary(library);
+    ASSERT_TRUE(old->Execute("Delete * from Song"));
+    ASSERT_TRUE(old->Execute("INSERT INTO Song (Title) VALUES ('x')"));
+    EXPECT_EQ(firstValue(*old, "SELECT ID FROM Song"), "11"); // an ID is never given out twice in one file
+
+    const auto rebuilt = openLibrary(scratch);
+    for (const QString table : {"Settings", "Playlist", "AlbumPlaylist"}) {
+        QString error;
+        EXPECT_TRUE(rebuilt->Execute(
+            "SELECT * INTO " + table + " FROM " + table + " IN '" + db::SqlQuote(library) + "';", &error))
+            << qPrintable(error);
+    }
+    ASSERT_TRUE(rebuilt->Execute("INSERT INTO Song (Title) VALUES ('x')"));
+    EXPECT_EQ(firstValue(*rebuilt, "SELECT ID FROM Song"), "1");
+    EXPECT_EQ(firstValue(*rebuilt, "SELECT count(1) FROM Playlist"), "4");
+    // The copied tables compare as the schema says: paths exactly, names without case.
+    EXPECT_EQ(firstValue(*rebuilt, "SELECT count(1) FROM Playlist where Playlist = 'PARTY'"), "3");
+    EXPECT_EQ(firstValue(*rebuilt, "SELECT count(1) FROM Playlist where Path = '" +
+                                       db::SqlQuote(fixture::annTrack1.toUpper()) + "'"),
+              "0");
+}
+
+TEST(Rebuild, CopyFailuresChangeNothing) {
+    const QString library = testenv::home() + "/Ann's tracks.dat";
+    const QString scratch = testenv::home() + "/temp.dat";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(library));
+    ASSERT_TRUE(db::createRebuildTemplate(scratch));
+    const auto rebuilt = openLibrary(scratch);
+    const QString missing = testenv::home() + "/gone.dat";
+    const QString failing[] = {
+        "SELECT * INTO Settings FROM Settings IN '" + db::SqlQuote(missing) + "';",
+        "SELECT * INTO Song FROM Song IN '" + db::SqlQuote(library) + "';",            // exists already
+        "SELECT * INTO Extra FROM Extra IN '" + db::SqlQuote(library) + "';",          // not a table of ours
+        "SELECT * INTO Settings FROM NoSuchTable IN '" + db::SqlQuote(library) + "';", // not in the old file
+        "SELECT * INTO Settings FROM Settings IN '" + library + "';", // apostrophe not doubled
+    };
+    for (const QString& sql : failing) {
+        QString error;
+        EXPECT_FALSE(rebuilt->Execute(sql, &error)) << qPrintable(sql);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(tablesOf(*rebuilt),
+                  (QStringList{"Song", "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}))
+            << qPrintable(sql);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // The scratch file is still usable: the source was detached after every attempt.
+    EXPECT_TRUE(rebuilt->Execute("SELECT * INTO Settings FROM Settings IN '" + db::SqlQuote(library) + "';"));
+}
+
+TEST(Execute, OneActionQueryAtATime) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(path));
+    const auto library = openLibrary(path);
+    QString error;
+    EXPECT_FALSE(library->Execute("UPDATE Settings SET v16 = 1; Delete * from Song", &error));
+    EXPECT_FALSE(library->Execute("SELECT * FROM Song", &error));
+    EXPECT_FALSE(library->Execute("UPDATE NoSuchTable SET x = 1", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "10");
+    EXPECT_EQ(firstValue(*library, "SELECT v16 FROM Settings"), "50");
+}
+
+TEST(Execute, TransactionsCommitOrRollBack) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    ASSERT_TRUE(library->BeginTrans());
+    ASSERT_TRUE(library->Execute("INSERT INTO Song (Title) VALUES ('a')"));
+    ASSERT_TRUE(library->Rollback());
+    ASSERT_TRUE(library->BeginTrans());
+    const auto rs = library->OpenRecordset("SELECT * FROM Song");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rs->AddNew());
+        rs->setField("Title", QString::number(i));
+        ASSERT_TRUE(rs->Update());
+    }
+    ASSERT_TRUE(library->CommitTrans());
+    EXPECT_EQ(firstValue(*openLibrary(path), "SELECT count(1) FROM Song"), "3");
+    EXPECT_FALSE(library->CommitTrans()); // none open
+}
+
+TEST(SqlFunctions, RndDrawsFromTheProgramsGenerator) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    ASSERT_TRUE(library->Execute("INSERT INTO Song (Artist, AlbumArt) VALUES ('A', 'first.jpg')"));
+    ASSERT_TRUE(library->Execute("INSERT INTO Song (Artist, AlbumArt) VALUES ('A', 'second.jpg')"));
+    const QString cover =
+        "SELECT TOP 1 AlbumArt FROM Song where artist = 'a'ORDER BY Rnd(TimeValue(Now())*-10000000*ID)";
+    // The rows draw in the order the table is read: the smaller draw comes first.
+    vbrandom::script({0.9, 0.1});
+    EXPECT_EQ(firstValue(*library, cover), "second.jpg");
+    vbrandom::script({0.1, 0.9});
+    EXPECT_EQ(firstValue(*library, cover), "first.jpg");
+    vbrandom::script({});
+}
+
+TEST(SqlFunctions, NowAndTimeValue) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    EXPECT_EQ(firstValue(*library, "SELECT TimeValue('2024-05-01 12:00:00') FROM Settings"), "0.5");
+    EXPECT_EQ(firstValue(*library, "SELECT TimeValue('06:00:00') FROM Settings"), "0.25");
+    EXPECT_EQ(firstValue(*library, "SELECT TimeValue(45000.75) FROM Settings"), "0.75");
+    const double now = firstValue(*library, "SELECT TimeValue(Now()) FROM Settings").toDouble();
+    const double expected = QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
+    EXPECT_NEAR(now, expected, 2.0 / 86400); // within two seconds (midnight aside)
+    EXPECT_FALSE(library->OpenRecordset("SELECT TimeValue('soon') FROM Settings"));
+}
+
+TEST(Top, TiesAtTheLastPlaceAreIncluded) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    for (const int rank : {9, 7, 7, 7, 1})
+        ASSERT_TRUE(library->Execute(QStringLiteral("INSERT INTO Song (Rank) VALUES (%1)").arg(rank)));
+    const std::pair<QString, int> cases[] = {
+        {"SELECT TOP 1 Rank FROM Song ORDER BY Rank DESC", 1},
+        {"SELECT TOP 2 Rank FROM Song ORDER BY Rank DESC", 4},
+        {"SELECT TOP 4 Rank FROM Song ORDER BY Rank DESC", 4},
+        {"SELECT TOP 2 Rank FROM Song", 2},                        // no order: no ties
+        {"SELECT DISTINCT TOP 2 Rank FROM Song ORDER BY Rank", 2}, // distinct rows cannot tie
+        {"SELECT TOP 0 Rank FROM Song ORDER BY Rank", 0},
+    };
+    for (const auto& [sql, rows] : cases) {
+        const auto rs = library->OpenRecordset(sql);
+        ASSERT_TRUE(rs) << qPrintable(sql);
+        EXPECT_EQ(rs->RecordCount(), rows) << qPrintable(sql);
+        EXPECT_EQ(rs->fieldCount(), 1) << qPrintable(sql);
+    }
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "platform/db/database.h"
+#include "tests/platform/db/fixturelibrary.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = testenv::home() + "/tracks.dat";
+        ASSERT_NO_FATAL_FAILURE(fixture::create(path));
+        library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+    }
+
+    std::unique_ptr<db::Recordset> open(const QString& sql) {
+        QString error;
+        std::unique_ptr<db::Recordset> rs = library->OpenRecordset(sql, &error);
+        EXPECT_TRUE(rs) << qPrintable(sql) << ": " << qPrintable(error);
+        return rs;
+    }
+
+    QString path;
+    std::unique_ptr<db::Database> library;
+};
+
+TEST_F(RecordsetTest, FieldsByNameWithoutCaseByIndexAndNull) {
+    const auto rs = open("SELECT Title, Genre, Rank, Skip FROM Song where ID = 6");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->fieldCount(), 4);
+    EXPECT_EQ(rs->fieldName(1), "Genre");
+    EXPECT_EQ(rs->field("TITLE"), QVariant("track"));
+    EXPECT_EQ(rs->field(0), QVariant("track"));
+    EXPECT_FALSE(rs->field("genre").has_value()); // Null
+    EXPECT_EQ(rs->text("genre"), "");
+    EXPECT_FALSE(rs->field("Rank").has_value());
+    EXPECT_FALSE(rs->field("NoSuchField").has_value());
+    EXPECT_FALSE(rs->field(4).has_value());
+    EXPECT_FALSE(rs->field(-1).has_value());
+    EXPECT_EQ(rs->fieldName(9), "");
+
+    const auto ranked = open("SELECT Rank, Dated FROM Song where ID = 1");
+    EXPECT_EQ(ranked->field("Rank")->toInt(), 5);
+    EXPECT_EQ(ranked->text("Rank"), "5");
+    EXPECT_EQ(ranked->text("Dated"), "1999");
+}
+
+TEST_F(RecordsetTest, MovesAndTheEnds) {
+    const auto rs = open("SELECT ID FROM Song where DisplayName = '" + db::SqlQuote(fixture::annAlbum) + "'");
+    ASSERT_TRUE(rs);
+    EXPECT_FALSE(rs->bof());
+    EXPECT_FALSE(rs->eof());
+    EXPECT_EQ(rs->text("ID"), "1");
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_FALSE(rs->field("ID").has_value());
+    rs->MovePrevious(); // stays at BOF
+    rs->MoveNext();
+    EXPECT_EQ(rs->text("ID"), "1");
+    rs->MoveLast();
+    EXPECT_EQ(rs->text("ID"), "3");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->eof());
+    rs->MoveNext(); // stays at EOF
+    EXPECT_TRUE(rs->eof());
+    rs->MovePrevious();
+    EXPECT_EQ(rs->text("ID"), "3");
+    rs->MoveFirst();
+    EXPECT_EQ(rs->text("ID"), "1");
+    EXPECT_EQ(rs->RecordCount(), 3);
+}
+
+TEST_F(RecordsetTest, EmptyResultIsAtBothEnds) {
+    for (const QString& sql : {QStringLiteral("SELECT * FROM Song where Path = 'none'"),
+                               QStringLiteral("SELECT Distinct Genre FROM Song where Path = 'none'")}) {
+        const auto rs = open(sql);
+        ASSERT_TRUE(rs);
+        EXPECT_TRUE(rs->eof());
+        EXPECT_TRUE(rs->bof());
+        EXPECT_EQ(rs->RecordCount(), 0);
+        rs->MoveFirst();
+        rs->MoveLast();
+        EXPECT_TRUE(rs->eof());
+        EXPECT_FALSE(rs->field(0).has_value());
+        EXPECT_FALSE(rs->Edit());
+        EXPECT_FALSE(rs->Delete());
+    }
+}
+
+TEST_F(RecordsetTest, EditWritesOnlyOnUpdateAndAMoveDropsIt) {
+    auto rs = open("SELECT Title, Genre FROM Song where ID = 4");
+    ASSERT_TRUE(rs->Edit());
+    EXPECT_TRUE(rs->setField("genre", "Folk"));
+    EXPECT_EQ(rs->text("Genre"), "Folk");             // pending values read as set
+    EXPECT_FALSE(rs->setField("Path", "/elsewhere")); // not selected
+    rs->MoveNext();                                   // drops the edit
+    EXPECT_FALSE(rs->Update());
+    EXPECT_EQ(open("SELECT Genre FROM Song where ID = 4")->text(0), "Folk Rock");
+
+    rs = open("SELECT Title, Genre FROM Song where ID = 4");
+    EXPECT_FALSE(rs->setField("Genre", "x")); // not editing
+    ASSERT_TRUE(rs->Edit());
+    ASSERT_TRUE(rs->setField("Genre", QVariant())); // Null
+    ASSERT_TRUE(rs->setField("Title", "Bridge's \"Over\"; DROP TABLE Song"));
+    ASSERT_TRUE(rs->Update());
+    EXPECT_FALSE(rs->field("Genre").has_value());
+    EXPECT_EQ(rs->text("Title"), "Bridge's \"Over\"; DROP TABLE Song");
+    const auto check = open("SELECT Title, Genre FROM Song where ID = 4");
+    EXPECT_EQ(check->text("Title"), "Bridge's \"Over\"; DROP TABLE Song");
+    EXPECT_FALSE(check->field("Genre").has_value());
+    EXPECT_EQ(open("SELECT count(1) FROM Song")->text(0), "10");
+}
+
+TEST_F(RecordsetTest, AddNewAppendsAndKeepsThePosition) {
+    auto rs = open("SELECT Path, Title, Rank FROM Song where RootPath = '/music/Quartet/Blue/'");
+    ASSERT_TRUE(rs->AddNew());
+    EXPECT_FALSE(rs->field("Title").has_value()); // a new row starts empty
+    rs->setField("Path", "/music/Quartet/Blue/02 Green.mp3");
+    rs->setField("Title", "Green");
+    ASSERT_TRUE(rs->Update());
+    EXPECT_EQ(rs->text("Title"), "Blue"); // still the row that was current
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->MoveLast();
+    EXPECT_EQ(rs->text("Title"), "Green");
+    EXPECT_FALSE(rs->field("Rank").has_value());
+
+    // At EOF an added row leaves the recordset at EOF.
+    rs = open("SELECT Title FROM Song where ID > 100");
+    ASSERT_TRUE(rs->AddNew());
+    ASSERT_TRUE(rs->Update()); // nothing set: a row of Nulls
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(open("SELECT count(1) FROM Song")->text(0), "12");
+}
+
+TEST_F(RecordsetTest, DeleteLeavesAGapThatMovesSkip) {
+    auto rs =
+        open("SELECT ID, Title FROM Song where DisplayName = '" + db::SqlQuote(fixture::annAlbum) + "'");
+    rs->MoveNext();
+    ASSERT_TRUE(rs->Delete());
+    EXPECT_FALSE(rs->field("Title").has_value()); // still current, reads as Null
+    EXPECT_FALSE(rs->Delete());
+    EXPECT_FALSE(rs->Edit());
+    EXPECT_EQ(rs->RecordCount(), 2);
+    rs->MoveNext();
+    EXPECT_EQ(rs->text("ID"), "3");
+    rs->MovePrevious();
+    EXPECT_EQ(rs->text("ID"), "1");
+    EXPECT_EQ(open("SELECT count(1) FROM Song where ID = 2")->text(0), "0");
+}
+
+TEST_F(RecordsetTest, ReadOnlyQueriesRefuseWrites) {
+    const QString readOnly[] = {
+        "SELECT Distinct DisplayName FROM Song",
+        "SELECT genre, count(1) as cntr from song group by genre",
+        "SELECT count(1) FROM Song",
+        "SELECT Top 3 Title FROM Song Order by Title",
+        "SELECT Title || '!' FROM Song",
+    };
+    for (const QString& sql : readOnly) {
+        const auto rs = open(sql);
+        ASSERT_TRUE(rs);
+        EXPECT_FALSE(rs->Edit()) << qPrintable(sql);
+        EXPECT_FALSE(rs->AddNew()) << qPrintable(sql);
+        EXPECT_FALSE(rs->Delete()) << qPrintable(sql);
+        EXPECT_FALSE(rs->FindFirst("1 = 1")) << qPrintable(sql);
+    }
+    EXPECT_EQ(open("SELECT count(1) FROM Song")->text(0), "10");
+}
+
+TEST_F(RecordsetTest, FindFirstMatchesOrStaysPut) {
+    const auto rs = open("SELECT * from Song where DisplayName = '" + db::SqlQuote(fixture::annAlbum) +
+                         "' ORDER BY TrackNo ASC");
+    ASSERT_TRUE(rs->FindFirst("Title = '" + db::SqlQuote("second") + "'"));
+    EXPECT_EQ(rs->text("ID"), "2");
+    EXPECT_FALSE(rs->FindFirst("Title = 'Blue'")); // another album's track
+    EXPECT_EQ(rs->text("ID"), "2");
+    EXPECT_FALSE(rs->FindFirst("no such column = 1"));
+    EXPECT_EQ(rs->text("ID"), "2");
+}
+
+TEST_F(RecordsetTest, RowsStayPutWhileTheLoopChangesWhatTheQuerySelects) {
+    // Moving each row out of the query's range while walking it visits every row once.
+    const auto rs = open("SELECT Title, TrackNo FROM Song where TrackNo < '05' ORDER BY TrackNo");
+    int visited = 0;
+    for (; !rs->eof(); rs->MoveNext(), ++visited) {
+        ASSERT_TRUE(rs->Edit());
+        rs->setField("TrackNo", "09");
+        ASSERT_TRUE(rs->Update());
+    }
+    EXPECT_EQ(visited, 10);
+    EXPECT_EQ(open("SELECT count(1) FROM Song where TrackNo = '09'")->text(0), "10");
+}
+
+TEST_F(RecordsetTest, RecordsetOutlivesItsDatabaseAndCloseEndsIt) {
+    auto rs = open("SELECT Title FROM Song where ID = 1");
+    library->Close();
+    EXPECT_FALSE(library->OpenRecordset("SELECT * FROM Song"));
+    EXPECT_FALSE(library->Execute("Delete * from Song"));
+    EXPECT_EQ(rs->text("Title"), "It's Time");
+    ASSERT_TRUE(rs->Edit());
+    rs->setField("Title", "Its Time");
+    EXPECT_TRUE(rs->Update());
+    rs->Close();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->fieldCount(), 0);
+    EXPECT_FALSE(rs->Edit());
+    EXPECT_EQ(db::Database::OpenDatabase(path)->OpenRecordset("SELECT Title FROM Song where ID = 1")->text(0),
+              "Its Time");
+}
+
+TEST_F(RecordsetTest, AWriteTheFileRefusesIsReportedAndChangesNothing) {
+    // Another connection in the middle of a write holds the file past the wait.
+    const auto other = db::Database::OpenDatabase(path);
+    ASSERT_TRUE(other->BeginTrans());
+    ASSERT_TRUE(other->Execute("UPDATE Settings SET v16 = 1"));
+    const auto rs = open("SELECT Rank FROM Song where ID = 1");
+    EXPECT_EQ(rs->text(0), "5");
+    ASSERT_TRUE(rs->Edit());
+    rs->setField("Rank", 6);
+    EXPECT_FALSE(rs->Update());
+    EXPECT_EQ(rs->text(0), "6"); // the edit stays pending and can be tried again
+    EXPECT_TRUE(other->Rollback());
+    EXPECT_TRUE(rs->Update());
+    EXPECT_EQ(open("SELECT Rank FROM Song where ID = 1")->text(0), "6");
+}
+
+TEST_F(RecordsetTest, OnlyQueriesOpenAsRecordsets) {
+    QString error;
+    EXPECT_FALSE(library->OpenRecordset("Delete * from Song", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(library->OpenRecordset("SELECT * FROM NoSuchTable", &error));
+    EXPECT_FALSE(library->OpenRecordset("SELECT * FROM Song; DELETE FROM Song", &error));
+    EXPECT_EQ(open("SELECT count(1) FROM Song")->text(0), "10");
+}
+
+} // namespace
