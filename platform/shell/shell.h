@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The desktop around the program: its own folder, the user's special folders, the
+// trash and the default applications.
+namespace shell {
+
+// The old special-folder numbers that callers pass.
+enum : int { CSIDL_MYMUSIC = 13, CSIDL_COMMON_DOCUMENTS = 46 };
+
+// 46 is the documents folder and 13 the music folder of the XDG user directories.
+// Never empty: an unknown number, or a folder the desktop does not name, gives the
+// home folder. No trailing "/".
+QString SpecialFolderPath(int csidl);
+
+// The folder of the executable (the old App.Path), no trailing "/".
+QString programFolder();
+// Points programFolder() elsewhere (tests); an empty path restores the executable's folder.
+void setProgramFolder(const QString& path);
+
+// A path below the program folder, each component matched without regard to letter
+// case ("files/NoCover.jpg" finds files/nocover.jpg). An exact match wins; when nothing
+// matches the result is programFolder() + "/" + relative as written.
+QString assetPath(const QString& relative);
+
+// Moves a file or folder to the freedesktop trash; never deletes permanently.
+// False when the path does not exist or cannot be trashed.
+bool moveToTrash(const QString& path);
+
+// Opens a file, folder or URL with the desktop's default application.
+bool openExternally(const QString& pathOrUrl);
+// Replaces the desktop opener (tests record instead); an empty function restores it.
+void setOpener(std::function<bool(const QString&)> opener);
+
+} // namespace shell
