@@ -1,0 +1,72 @@
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/twips.h"
+
+#include <QImageReader>
+
+namespace forms {
+
+int Left(const QWidget* control) { return twips(control->x()); }
+int Top(const QWidget* control) { return twips(control->y()); }
+int Width(const QWidget* control) { return twips(control->width()); }
+int Height(const QWidget* control) { return twips(control->height()); }
+void setLeft(QWidget* control, int value) { control->move(px(value), control->y()); }
+void setTop(QWidget* control, int value) { control->move(control->x(), px(value)); }
+void setWidth(QWidget* control, int value) { control->resize(std::max(0, px(value)), control->height()); }
+void setHeight(QWidget* control, int value) { control->resize(control->width(), std::max(0, px(value))); }
+
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+QColor BackColor(const QWidget* control) { return control->palette().color(control->backgroundRole()); }
+
+void setBackColor(QWidget* control, const QColor& colour) {
+    if (!colour.isValid())
+        return;
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+void setForeColor(QWidget* control, const QColor& colour) {
+    if (!colour.isValid())
+        return;
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, colour);
+    control->setPalette(palette);
+}
+
+std::optional<QPixmap> LoadPicture(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return QPixmap::fromImage(image);
+}
+
+QLabel* newImage(QWidget* parent) {
+    auto* image = new QLabel(parent);
+    image->setScaledContents(true);
+    return image;
+}
+
+Label* newLabel(QWidget* parent, const QString& caption) {
+    auto* label = new Label(parent);
+    label->setCaption(caption);
+    return label;
+}
+
+QFrame* newPictureBox(QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setAutoFillBackground(true);
+    return box;
+}
+
+} // namespace forms

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+// Placement and looks of controls in the old toolkit's terms: twips, colour numbers,
+// pictures loaded from files.
+namespace forms {
+
+int Left(const QWidget* control);
+int Top(const QWidget* control);
+int Width(const QWidget* control);
+int Height(const QWidget* control);
+void setLeft(QWidget* control, int twips);
+void setTop(QWidget* control, int twips);
+void setWidth(QWidget* control, int twips);
+void setHeight(QWidget* control, int twips);
+void place(QWidget* control, int left, int top, int width, int height);
+
+QColor BackColor(const QWidget* control);
+void setBackColor(QWidget* control, const QColor& colour);
+void setForeColor(QWidget* control, const QColor& colour);
+
+// A picture file as a picture; std::nullopt when it cannot be read.
+std::optional<QPixmap> LoadPicture(const QString& path);
+
+// An image control: the picture stretched to the control, as the old image with
+// Stretch set drew it.
+QLabel* newImage(QWidget* parent);
+// A label showing `caption` as plain text, "&" read as the old mnemonic marker.
+class Label;
+Label* newLabel(QWidget* parent, const QString& caption);
+// A picture box or frame: a plain container that paints its back colour.
+QFrame* newPictureBox(QWidget* parent);
+
+} // namespace forms

@@ -1,0 +1,58 @@
+#include "platform/forms/listbox.h"
+
+#include <memory>
+
+namespace forms {
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+}
+
+void ListBox::AddItem(const QString& text) { addItem(text); }
+
+bool ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= count())
+        return false;
+    const bool wasSelected = index == ListIndex();
+    std::unique_ptr<QListWidgetItem> removed(takeItem(index));
+    if (wasSelected)
+        setListIndex(-1);
+    return true;
+}
+
+void ListBox::Clear() { clear(); }
+
+QString ListBox::List(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+int ListBox::ListIndex() const {
+    const QListWidgetItem* current = currentItem();
+    return current && current->isSelected() ? row(current) : -1;
+}
+
+bool ListBox::setListIndex(int index) {
+    if (index == -1) {
+        setCurrentRow(-1);
+        clearSelection();
+        return true;
+    }
+    if (index < 0 || index >= count())
+        return false;
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+QString ListBox::Text() const {
+    const int index = ListIndex();
+    return index < 0 ? QString() : List(index);
+}
+
+int ListBox::itemFromPoint(const QPoint& point) const {
+    const QListWidgetItem* entry = itemAt(point);
+    return entry ? row(entry) : -1;
+}
+
+} // namespace forms

@@ -1,0 +1,113 @@
+#include "platform/forms/controlarray.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/listbox.h"
+#include "platform/forms/menuarray.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+forms::ListBox& filled(forms::ListBox& list) {
+    for (const char* text : {"one", "two", "three"})
+        list.AddItem(QString::fromLatin1(text));
+    return list;
+}
+
+TEST(ListBox, SelectionFollowsTheOldRules) {
+    forms::ListBox list;
+    filled(list);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), QString());
+    EXPECT_TRUE(list.setListIndex(1));
+    EXPECT_EQ(list.Text(), QStringLiteral("two"));
+    EXPECT_FALSE(list.setListIndex(3)); // out of range: refused, selection kept
+    EXPECT_FALSE(list.setListIndex(-2));
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_TRUE(list.setListIndex(-1));
+    EXPECT_EQ(list.Text(), QString());
+}
+
+TEST(ListBox, RemovingTheSelectedItemLeavesNoSelection) {
+    forms::ListBox list;
+    filled(list);
+    list.setListIndex(1);
+    EXPECT_TRUE(list.RemoveItem(1));
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_FALSE(list.RemoveItem(5));
+
+    list.setListIndex(1);
+    list.RemoveItem(0); // an item above the selection: the selection moves up with its item
+    EXPECT_EQ(list.ListIndex(), 0);
+    EXPECT_EQ(list.Text(), QStringLiteral("three"));
+}
+
+TEST(ListBox, EmptyListRefusesEverySelection) {
+    forms::ListBox list;
+    EXPECT_FALSE(list.setListIndex(0));
+    EXPECT_EQ(list.List(0), QString());
+}
+
+TEST(ListBox, ItemUnderAPoint) {
+    forms::ListBox list;
+    list.resize(200, 200);
+    filled(list);
+    list.show();
+    EXPECT_EQ(list.itemFromPoint(list.visualItemRect(list.item(2)).center()), 2);
+    EXPECT_EQ(list.itemFromPoint(QPoint(5, 190)), -1);
+}
+
+TEST(ControlArray, ElementsAreHiddenCopiesOfElementZero) {
+    QWidget parent;
+    QLabel* designed = forms::newImage(&parent);
+    forms::place(designed, 150, 150, 1500, 1500);
+    designed->setToolTip(QStringLiteral("cover"));
+    forms::ControlArray<QLabel> covers(designed, forms::newImage);
+
+    EXPECT_TRUE(covers.Load(1));
+    EXPECT_FALSE(covers.Load(1));
+    EXPECT_FALSE(covers.Load(0));
+    ASSERT_TRUE(covers[1]);
+    EXPECT_EQ(covers[1]->geometry(), designed->geometry());
+    EXPECT_EQ(covers[1]->toolTip(), QStringLiteral("cover"));
+    EXPECT_TRUE(covers[1]->isHidden());
+    EXPECT_EQ(covers[1]->parentWidget(), &parent);
+    EXPECT_EQ(covers.UBound(), 1);
+
+    EXPECT_FALSE(covers.Unload(0));
+    EXPECT_TRUE(covers.Unload(1));
+    EXPECT_FALSE(covers.Unload(1));
+    EXPECT_EQ(covers[1], nullptr);
+    EXPECT_EQ(covers.UBound(), 0);
+}
+
+TEST(MenuArray, ElementsFollowTheHighestAndReportTheirIndex) {
+    QMenu menu;
+    QAction* after = menu.addAction(QStringLiteral("Create a new Playlist"));
+    forms::MenuArray lists(&menu, QStringLiteral("[No User Playlists Created]"), after);
+    ASSERT_TRUE(lists.Load(1));
+    ASSERT_TRUE(lists.Load(2));
+    lists.setCaption(1, QStringLiteral("Rock && Roll"));
+    lists.setCaption(2, QStringLiteral("-"));
+    EXPECT_EQ(menu.actions().indexOf(lists[1]), 1);
+    EXPECT_EQ(menu.actions().indexOf(lists[2]), 2);
+    EXPECT_EQ(menu.actions().last(), after);
+    EXPECT_TRUE(lists[2]->isSeparator());
+
+    int clicked = -1;
+    QObject::connect(&lists, &forms::MenuArray::Click, [&](int index) { clicked = index; });
+    lists[1]->trigger();
+    EXPECT_EQ(clicked, 1);
+
+    EXPECT_TRUE(lists.Unload(1));
+    EXPECT_FALSE(lists.exists(1));
+    EXPECT_EQ(lists.UBound(), 2);
+    EXPECT_FALSE(lists.Unload(0));
+}
+
+} // namespace
