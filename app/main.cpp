@@ -1,6 +1,13 @@
+#include "app/form1.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varlow"));
+    form1& main = forms::get<form1>();
+    main.show();
+    const int result = QApplication::exec();
+    forms::reset();
+    return result;
 }

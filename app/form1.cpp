@@ -1,0 +1,402 @@
+#include "app/form1.h"
+
+#include "app/modules.h"
+#include "controls/designvalues.h"
+#include "controls/fader.h"
+#include "controls/slider.h"
+#include "library/tagscan.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/forms/menuarray.h"
+#include "platform/forms/twips.h"
+#include "platform/media/defaultbackend.h"
+#include "platform/media/player.h"
+#include "platform/prompts/prompts.h"
+#include "platform/random/random.h"
+#include "windows/DialogStart.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using forms::place;
+
+namespace {
+
+QSize screenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+form1::form1() {
+    app::initcontrols();
+    createControls();
+}
+
+form1::~form1() = default;
+
+// Mouse events of the window's controls reach the handlers through eventFilter.
+void form1::watch(QWidget* control) {
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+}
+
+void form1::createControls() {
+    createGrid();
+    createButtons();
+    createRightPanel();
+    createMenus();
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(500);
+    media1 = new media::Player(media::createBackend(), this);
+    ListAlbums = new forms::ListBox(this);
+    ListAlbums->hide();
+    shufflist = new forms::ListBox(this);
+    shufflist->hide();
+    Label2 = forms::newLabel(this, QStringLiteral("False"));
+    Label2->hide();
+    Label3 = forms::newLabel(this, QStringLiteral("False"));
+    Label3->hide();
+}
+
+// The grid panel with the designed element 0 of the cover, caption and shadow arrays,
+// and the letter bar.
+void form1::createGrid() {
+    Picture1 = forms::newPictureBox(this);
+    Image6 = forms::newImage(Picture1);
+    Image6->setObjectName(QStringLiteral("Image6"));
+    watch(Image6);
+
+    auto makeShadow = [](QWidget* parent) {
+        auto* shadow = new QFrame(parent);
+        shadow->setAutoFillBackground(true);
+        forms::setBackColor(shadow, Qt::black);
+        return shadow;
+    };
+    auto makeCover = [this](QWidget* parent) {
+        QLabel* cover = forms::newImage(parent);
+        watch(cover);
+        return cover;
+    };
+    auto makeCaption = [this](QWidget* parent) {
+        forms::Label* caption = forms::newLabel(parent, QString());
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        watch(caption);
+        return caption;
+    };
+    QFrame* shadow = makeShadow(Picture1);
+    shadow->setObjectName(QStringLiteral("Shape2"));
+    Shape2 = std::make_unique<forms::ControlArray<QFrame>>(shadow, makeShadow);
+    QLabel* cover = makeCover(Picture1);
+    cover->setObjectName(QStringLiteral("Image1"));
+    if (const auto empty = forms::LoadPicture(shell::assetPath(QStringLiteral("files/case.jpg"))))
+        cover->setPixmap(*empty);
+    Image1 = std::make_unique<forms::ControlArray<QLabel>>(cover, makeCover);
+    forms::Label* caption = makeCaption(Picture1);
+    caption->setObjectName(QStringLiteral("Label1"));
+    Label1 = std::make_unique<forms::ControlArray<forms::Label>>(caption, makeCaption);
+
+    Label6 = forms::newLabel(Picture1, QString());
+    Label6->setObjectName(QStringLiteral("Label6"));
+    forms::place(Label6, 0, 0, 10000, 495);
+    watch(Label6);
+
+    letterbar = forms::newPictureBox(Picture1);
+    forms::place(letterbar, 0, 15, 10680, 465);
+    letterbar->hide();
+    auto makeLetter = [this](QWidget* parent) {
+        forms::Label* letter = forms::newLabel(parent, QString());
+        letter->setAlignment(Qt::AlignCenter);
+        watch(letter);
+        connect(letter, &forms::Label::Click, this,
+                [this, letter] { Charlabel_Click(forms::ControlArray<forms::Label>::indexOf(letter)); });
+        return letter;
+    };
+    forms::Label* hash = makeLetter(letterbar);
+    hash->setObjectName(QStringLiteral("Charlabel"));
+    hash->setCaption(QStringLiteral("#"));
+    QFont verdana(QStringLiteral("Verdana"), 12);
+    verdana.setBold(true);
+    hash->setFont(verdana);
+    forms::place(hash, 60, 60, 390, 345);
+    Charlabel = std::make_unique<forms::ControlArray<forms::Label>>(hash, makeLetter);
+}
+
+// The button strip: each button is a pair, the "up" picture lying over its "down"
+// picture, which shows and takes the click while the mouse is over the button.
+void form1::createButtons() {
+    Picture2 = forms::newPictureBox(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    forms::place(Picture2, 200, 0, 10000, 780);
+    watch(Picture2);
+    auto picture = [this](const char* name, int left, int top, int width) {
+        QLabel* image = forms::newImage(Picture2);
+        image->setObjectName(QString::fromLatin1(name));
+        forms::place(image, left, top, width, 450);
+        watch(image);
+        return image;
+    };
+    Image5 = picture("Image5", 240, 180, 2250);
+    Image12 = picture("Image12", 240, 0, 2250);
+    Image4 = picture("Image4", 2700, 180, 2250);
+    Image13 = picture("Image13", 2700, 0, 2250);
+    Image10 = picture("Image10", 5160, 180, 450);
+    Image11 = picture("Image11", 5160, 60, 450);
+    Image2 = picture("Image2", 11640, 300, 1125);
+    Image7 = picture("Image7", 11640, 240, 1125);
+    Image3 = picture("Image3", 12960, 180, 1125);
+    Image8 = picture("Image8", 12960, 300, 1125);
+    Image2->setToolTip(QStringLiteral("Or use \"<\"  Key"));
+    Image3->setToolTip(QStringLiteral("Or use \">\" Key"));
+    Image2->hide();
+    Image3->hide();
+}
+
+void form1::createRightPanel() {
+    Frame2 = forms::newPictureBox(this);
+    forms::place(Frame2, 0, -100, 3900, 9000);
+    Image9 = forms::newImage(Frame2);
+    forms::place(Image9, 0, 0, 3900, 20000);
+
+    Picture3 = forms::newPictureBox(Frame2);
+    forms::place(Picture3, 120, 360, 3735, 840);
+    // The transport symbols, drawn from the symbol characters of the system's fonts.
+    auto transport = [this](const char16_t* symbol, const char* tip, int left) {
+        auto* button = new QPushButton(QString::fromUtf16(symbol), Picture3);
+        button->setToolTip(QString::fromLatin1(tip));
+        QFont font = button->font();
+        font.setPointSize(12);
+        font.setBold(true);
+        button->setFont(font);
+        forms::place(button, left, 420, 375, 315);
+        return button;
+    };
+    Command1 = transport(u"\u25B6", "Play", 240);
+    Command2 = transport(u"\u2759\u2759", "Pause", 660);
+    Command4 = transport(u"\u25A0", "Stop", 1080);
+    Command3 = transport(u"\u23ED", "Skip", 1500);
+    // Each control takes its saved design values before it is placed.
+    Slider1 = new Slider(Picture3);
+    Slider1->ReadProperties(controls::form1Slider1Properties());
+    place(Slider1, 0, 0, 3735, 300);
+    Fader1 = new Fader(Picture3);
+    Fader1->ReadProperties(controls::form1Fader1Properties());
+    place(Fader1, 2040, 420, 1350, 330);
+    Fader1->setToolTip(QStringLiteral("Volume"));
+    Shape3 = forms::newPictureBox(Picture3);
+    forms::place(Shape3, 0, 0, 0, 0);
+
+    ImagePic = forms::newImage(Frame2);
+    forms::place(ImagePic, 390, 1320, 3195, 3195);
+    ImagePic->setToolTip(QStringLiteral("Click Here to skip current track"));
+    ImageBank1 = forms::newImage(this);
+    ImageBank1->hide();
+    if (const auto standBy = forms::LoadPicture(shell::assetPath(QStringLiteral("files/NoCover.jpg"))))
+        ImageBank1->setPixmap(*standBy);
+
+    LblPlaying = forms::newLabel(Frame2, QString());
+    forms::place(LblPlaying, 120, 4600, 3735, 540);
+    LblPlaying->setWordWrap(true);
+    LblPlaying->setAlignment(Qt::AlignCenter);
+
+    Label4 = forms::newLabel(Frame2, QStringLiteral("Showing: ALL Albums"));
+    forms::place(Label4, 120, 5180, 3735, 300);
+    Label4->setToolTip(QStringLiteral("Click to Select Genres!"));
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    watch(Label4);
+    connect(Label4, &forms::Label::Click, this, &form1::Label4_Click);
+
+    SongsTidy = new forms::ListBox(Frame2);
+    place(SongsTidy, 120, 5560, 3735, 2000);
+    // Keys belong to the window (paging and letters), not to the track list.
+    SongsTidy->setFocusPolicy(Qt::NoFocus);
+}
+
+// The window has no menu bar: every menu is a pop-up. An entry stays disabled until its
+// handler is connected below.
+void form1::createMenus() {
+    mnujbgenre = new QMenu(this);
+    mnuglist = new forms::MenuArray(mnujbgenre, QStringLiteral("All Albums"), nullptr, this);
+    connect(mnuglist, &forms::MenuArray::Click, this, &form1::mnuglist_Click);
+
+    auto entry = [](QMenu* menu, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setEnabled(false);
+        return action;
+    };
+    mnuset = new QMenu(this);
+    mnuOpt = entry(mnuset, QStringLiteral("Settings"));
+    mnusearch = entry(mnuset, QStringLiteral("Search"));
+    mnuaddnew = entry(mnuset, QStringLiteral("Add new Music"));
+    mnurip = entry(mnuset, QStringLiteral("Rip CD && Add to Library"));
+    mnustats = entry(mnuset, QStringLiteral("Statistics"));
+    mnuhelp = entry(mnuset, QStringLiteral("Help"));
+
+    mnumode = new QMenu(QStringLiteral("mode"), this);
+    mnunormal = entry(mnumode, QStringLiteral("Normal Play"));
+    mnujukebox = entry(mnumode, QStringLiteral("Jukebox Mode"));
+    mnushuff = entry(mnumode, QStringLiteral("Shuffle All"));
+    mnuplaylist = mnumode->addMenu(QStringLiteral("Playlist"));
+    mnugenreplay = entry(mnumode, QStringLiteral("Play from genre"));
+
+    mnumain = new QMenu(this);
+    mnult = entry(mnumain, QStringLiteral("List Tracks"));
+    mnuplayshuff = entry(mnumain, QStringLiteral("Play this album shuffled"));
+    muncover = entry(mnumain, QStringLiteral("Get Cover Art"));
+    mnualbumtags = entry(mnumain, QStringLiteral("Edit Tags"));
+    mnuskip = entry(mnumain, QStringLiteral("Skip this Album in Shuffle Mode"));
+    mnuskip->setCheckable(true);
+    mnuexp = entry(mnumain, QStringLiteral("Explore Folder"));
+    mnuren = entry(mnumain, QStringLiteral("Rename Album"));
+    mnugenre = entry(mnumain, QStringLiteral("Update Genre"));
+    mnudelalb = entry(mnumain, QStringLiteral("Delete Album"));
+}
+
+void form1::Form_Load() {
+    vbrandom::Randomize();
+    genre = QStringLiteral("VarlowFalse");
+    Mode = QStringLiteral("Normal");
+    app::apptitle = QStringLiteral("Varlow");
+    noscroll = true;
+
+    findLibrary();
+    layoutToScreen();
+    if (const auto logo = forms::LoadPicture(shell::assetPath(QStringLiteral("files/logo.jpg"))))
+        ImagePic->setPixmap(*logo);
+    albumshuff = false;
+    readStartMode();
+    firstthumbs = true;
+    app::jukeedit = true;
+
+    playlistsload();
+    playlistMenuRefresh();
+    albumlister();
+    Thumbs();
+    display();
+    loadletter();
+
+    if (librarySongCount() == 0)
+        firstRun();
+
+    if (screenSize().width() < 1190)
+        Label4->hide();
+}
+
+// Finds the library in the data folder, making it from the template beside the program
+// on the first start. An existing file is never replaced.
+void form1::findLibrary() {
+    const QString folder = app::SpecialFolderPath(shell::CSIDL_COMMON_DOCUMENTS) + QStringLiteral("/Varlow");
+    const QString library = folder + QStringLiteral("/tracks.dat");
+    app::dbpathvar = library;
+
+    QString error;
+    if (!QFileInfo::exists(library)) {
+        QDir().mkpath(folder);
+        const bool copied = QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
+        if (copied)
+            QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // A missing or damaged template: the file we just made is ours to replace.
+        if (!copied || !db::Database::OpenDatabase(library)) {
+            QFile::remove(library);
+            db::createLibrary(library, &error);
+        }
+    }
+    if (!db::Database::OpenDatabase(library, &error))
+        prompts::MsgBox(QStringLiteral("Varlow could not open its music library:\n\n") + library +
+                            (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error),
+                        prompts::vbExclamation, app::apptitle, this);
+}
+
+void form1::layoutToScreen() {
+    const QSize screen = screenSize();
+    setWidth(forms::twips(screen.width()));
+    setHeight(forms::twips(screen.height()));
+    setLeft(0);
+    setTop(0);
+    const int W = Width();
+    const int H = Height();
+
+    forms::setLeft(Frame2, W - 4000);
+    forms::setTop(Frame2, -100);
+    forms::setHeight(Frame2, H);
+    forms::setLeft(Picture1, 200);
+    forms::setWidth(Picture1, W - 4400);
+    forms::setTop(Picture1, 200);
+    forms::setHeight(Picture1, H - 2200);
+    place(Image6, 0, 0, W - 4400, H - 2200);
+    forms::setLeft(Picture2, 200);
+    forms::setWidth(Picture2, W - 4400);
+    forms::setTop(Picture2, forms::Height(Picture1) + 400);
+    const int strip = forms::Width(Picture2);
+    forms::setLeft(Image3, strip - 1500);
+    forms::setLeft(Image2, strip - 2800);
+    forms::setLeft(Image8, strip - 1500);
+    forms::setLeft(Image7, strip - 2800);
+    for (QLabel* button : {Image12, Image13, Image4, Image5, Image2, Image11, Image10, Image3, Image8, Image7})
+        forms::setTop(button, 160);
+    forms::setHeight(SongsTidy, forms::Height(Frame2) - forms::Top(SongsTidy) - 800);
+}
+
+void form1::readStartMode() {
+    auto library = app::openLibrary();
+    if (!library)
+        return;
+    auto settings = library->OpenRecordset(QStringLiteral("SELECT * from Settings"));
+    if (!settings || settings->eof())
+        return;
+    if (const db::Value v14 = settings->field(QStringLiteral("v14")))
+        Mode = v14->toString();
+    if (Mode == QLatin1String("JukeMode"))
+        mnujukebox_Click();
+}
+
+int form1::librarySongCount() const {
+    auto library = app::openLibrary();
+    if (!library)
+        return -1;
+    auto songs = library->OpenRecordset(QStringLiteral("SELECT * from Song"));
+    return songs ? songs->RecordCount() : -1;
+}
+
+// An empty library: greet the user and lead into the scanner, then fit the covers to
+// the screen and rebuild the grid from what the scanner found.
+void form1::firstRun() {
+    X = 1;
+    forms::get<tagscan>().Command8->setEnabled(false);
+    forms::get<DialogStart>().ShowModal(this);
+    app::screenfit();
+    unloader();
+}
+
+void form1::Form_Unload(int& Cancel) {
+    (void)Cancel;
+    if (auto library = app::openLibrary()) {
+        if (auto settings = library->OpenRecordset(QStringLiteral("SELECT  * FROM Settings")); settings && settings->Edit()) {
+            settings->setField(QStringLiteral("v16"), media1->volume());
+            settings->Update();
+        }
+    }
+    Timer2->stop();
+    UnloadAll(hWnd());
+}
+
+void form1::UnloadAll(quintptr CallingWindowHandle) {
+    for (forms::Form* window : forms::loadedForms())
+        if (window->hWnd() != CallingWindowHandle)
+            forms::Unload(*window);
+}
+
+void form1::cleantagscan() {
+    tagscan& scanner = forms::get<tagscan>();
+    for (QWidget* panel : {scanner.Picture3, scanner.genrebox, scanner.Picture4, scanner.Picture5, scanner.Picture6,
+                           scanner.Picture7, scanner.Frame4})
+        panel->setVisible(false);
+}

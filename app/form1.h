@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/forms/controlarray.h"
+#include "platform/forms/form.h"
+
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class Fader;
+class Slider;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+namespace forms {
+class Label;
+class ListBox;
+class MenuArray;
+} // namespace forms
+namespace media {
+class Player;
+}
+
+// The main window: the album grid, the track list and the player. Its start-up and
+// shut-down and the album browser live under app/, its player half under player/.
+class form1 : public forms::Form {
+    Q_OBJECT
+public:
+    form1();
+    ~form1() override;
+
+    // Public variables, in the order the other windows know them.
+    int albumx = 0;
+    QString tagmode;
+    int marker = 0;
+    bool autoplay = false;
+    QString Mode;
+    bool playlistshuff = false;
+    QString mnuvarname;
+    QString genre;
+    int MarkPlay = 0;
+    int X = 0;
+
+    // Procedures the other windows call.
+    void UnloadAll(quintptr CallingWindowHandle);
+    void cleantagscan();
+    void playlistsload();
+    void playlistMenuRefresh();
+    void albumlister();
+    void Thumbs();
+    void display();
+    void loadletter();
+    void unloader();
+    void picker();
+    void player();
+    void RandomSub();
+    void mnujukebox_Click();
+
+    // Event handlers of the album browser.
+    void Label4_Click();
+    void mnuglist_Click(int Index);
+    void Image2_Click();
+    void Image3_Click();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Charlabel_Click(int Index);
+    void Charlabel_MouseMove(int Index);
+    void Label6_MouseMove();
+    void Image4_Click();
+    void Image5_Click();
+    void Image10_Click();
+    void Image1_MouseDown(int Index, int Button);
+    void Image1_MouseMove(int Index);
+    void Image6_MouseMove();
+    void Label1_MouseMove(int Index);
+    void Picture2_MouseMove();
+    void Image7_MouseMove();
+    void Image8_MouseMove();
+
+    // Controls.
+    QFrame* Frame2 = nullptr;   // right-hand panel
+    QLabel* Image9 = nullptr;   // right-hand panel picture
+    QFrame* Picture1 = nullptr; // cover grid panel
+    QLabel* Image6 = nullptr;   // grid background picture
+    std::unique_ptr<forms::ControlArray<QLabel>> Image1;       // covers
+    std::unique_ptr<forms::ControlArray<forms::Label>> Label1; // album names under the covers
+    std::unique_ptr<forms::ControlArray<QFrame>> Shape2;       // the covers' shadows
+    QFrame* letterbar = nullptr;
+    std::unique_ptr<forms::ControlArray<forms::Label>> Charlabel; // "#" and "A" to "Z"
+    QLabel* Label6 = nullptr;    // strip at the top of the grid that shows the letter bar
+    QFrame* Picture2 = nullptr;  // button strip under the grid
+    QLabel* Image2 = nullptr;    // page back, down
+    QLabel* Image3 = nullptr;    // page forward, down
+    QLabel* Image4 = nullptr;    // options menu, down
+    QLabel* Image5 = nullptr;    // mode menu, down
+    QLabel* Image7 = nullptr;    // page back, up
+    QLabel* Image8 = nullptr;    // page forward, up
+    QLabel* Image10 = nullptr;   // help, down
+    QLabel* Image11 = nullptr;   // help, up
+    QLabel* Image12 = nullptr;   // mode menu, up
+    QLabel* Image13 = nullptr;   // options menu, up
+    QFrame* Picture3 = nullptr;  // the program's own player panel
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QFrame* Shape3 = nullptr;
+    Slider* Slider1 = nullptr; // the seek bar
+    Fader* Fader1 = nullptr;   // the volume
+    QLabel* ImagePic = nullptr;       // the large cover
+    QLabel* ImageBank1 = nullptr;     // holds the stand-by cover
+    forms::Label* LblPlaying = nullptr; // the album listed
+    forms::Label* Label4 = nullptr;     // the genre banner
+    forms::Label* Label2 = nullptr;     // hidden: random track when the queue runs out
+    forms::Label* Label3 = nullptr;     // hidden: shuffle the queue
+    forms::ListBox* SongsTidy = nullptr; // the track list
+    forms::ListBox* ListAlbums = nullptr; // hidden: the album names in order
+    forms::ListBox* shufflist = nullptr;  // hidden: titles still to play shuffled
+    QTimer* Timer2 = nullptr;         // seek-bar timer
+    media::Player* media1 = nullptr;  // the media player
+
+    // Menus, shown as pop-ups: the genre banner's, the options button's, the mode
+    // button's and the album cover's.
+    QMenu* mnujbgenre = nullptr;
+    forms::MenuArray* mnuglist = nullptr;
+    QMenu* mnuset = nullptr;
+    QAction* mnuOpt = nullptr;
+    QAction* mnusearch = nullptr;
+    QAction* mnuaddnew = nullptr;
+    QAction* mnurip = nullptr;
+    QAction* mnustats = nullptr;
+    QAction* mnuhelp = nullptr;
+    QMenu* mnumode = nullptr;
+    QAction* mnunormal = nullptr;
+    QAction* mnujukebox = nullptr;
+    QAction* mnushuff = nullptr;
+    QMenu* mnuplaylist = nullptr;
+    QAction* mnugenreplay = nullptr;
+    QMenu* mnumain = nullptr;
+    QAction* mnult = nullptr;
+    QAction* mnuplayshuff = nullptr;
+    QAction* muncover = nullptr;
+    QAction* mnualbumtags = nullptr;
+    QAction* mnuskip = nullptr;
+    QAction* mnuexp = nullptr;
+    QAction* mnuren = nullptr;
+    QAction* mnugenre = nullptr;
+    QAction* mnudelalb = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void watch(QWidget* control);
+    void createGrid();
+    void createButtons();
+    void createRightPanel();
+    void createMenus();
+    void layoutToScreen();
+    void findLibrary();
+    void readStartMode();
+    void firstRun();
+    int librarySongCount() const;
+
+    void applySettings();
+    void layoutLetterBar();
+    void layoutGrid();
+    void showCover(int slot, const QString& albumArt);
+    bool jumpToLetter(const QString& letter);
+    void showTrackListing();
+
+    // Grid sizes in twips; 32-bit so that wide screens cannot overflow the sums.
+    int thumbsize = 2300;
+    int thumbgap = 140;
+    bool noscroll = true;
+    bool bouncevar = false;
+    int lastthumb = 0;
+    bool firstthumbs = true;
+    bool albumshuff = false;
+};

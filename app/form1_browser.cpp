@@ -1,0 +1,379 @@
+#include "app/form1.h"
+
+#include "app/modules.h"
+#include "controls/fader.h"
+#include "options/skins.h"
+#include "platform/forms/caption.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/forms/menuarray.h"
+#include "platform/forms/twips.h"
+#include "platform/media/player.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+const QString noFilter = QStringLiteral("VarlowFalse");
+
+} // namespace
+
+void form1::albumlister() {
+    ListAlbums->Clear();
+    const QString sql =
+        genre == noFilter
+            ? QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc")
+            : QStringLiteral("SELECT Distinct DisplayName FROM Song where genre like '") + app::SqlQuote(genre) +
+                  QStringLiteral("' ORDER by DisplayName Asc");
+    auto library = app::openLibrary();
+    auto albums = library ? library->OpenRecordset(sql) : nullptr;
+    if (!albums)
+        return;
+    QStringList names;
+    for (; !albums->eof(); albums->MoveNext())
+        names << albums->text(0);
+    ListAlbums->addItems(names);
+}
+
+void form1::unloader() {
+    (*Image1)[0]->show();
+    (*Label1)[0]->show();
+    (*Shape2)[0]->show();
+    if (X == 0)
+        return;
+    for (; X != 1; --X) {
+        Image1->Unload(X - 1);
+        Label1->Unload(X - 1);
+        Shape2->Unload(X - 1);
+    }
+    (*Image1)[0]->hide();
+    (*Shape2)[0]->hide();
+    (*Label1)[0]->hide();
+    X = 0;
+    albumx = 0;
+    albumlister();
+    Thumbs();
+    if (ListAlbums->ListCount() == 0)
+        return;
+    display();
+}
+
+void form1::Label4_Click() {
+    mnuglist->setVisible(0, true);
+    for (int index = 1; index <= mnuglist->UBound(); ++index)
+        mnuglist->Unload(index);
+    if (auto library = app::openLibrary()) {
+        auto genres = library->OpenRecordset(
+            QStringLiteral("SELECT genre, count(1) as cntr from song group by genre order by count(1) desc"));
+        for (; genres && !genres->eof(); genres->MoveNext()) {
+            const auto name = app::CStr(genres->field(0));
+            if (!name)
+                continue;
+            const int next = mnuglist->UBound() + 1;
+            mnuglist->Load(next);
+            // Genre names show "&" as it stands.
+            mnuglist->setCaption(next, forms::literalCaption(*name));
+        }
+    }
+    mnuglist->setCaption(0, QStringLiteral("All Albums"));
+    mnujbgenre->popup(QCursor::pos());
+}
+
+void form1::mnuglist_Click(int Index) {
+    const QString chosen = forms::shownCaption(mnuglist->Caption(Index));
+    genre = chosen == QLatin1String("All Albums") ? noFilter : chosen;
+    unloader();
+    const QString banner = genre == noFilter ? QStringLiteral("Showing: ALL Albums.")
+                                             : QStringLiteral("Showing: Only ") + genre + QStringLiteral(" albums.");
+    Label4->setCaption(forms::literalCaption(banner));
+}
+
+// Applies the settings row to the window, then lays out the empty grid and the letter bar.
+void form1::Thumbs() {
+    applySettings();
+    (*Image1)[0]->resize(forms::px(thumbsize), forms::px(thumbsize));
+    (*Shape2)[0]->resize(forms::px(thumbsize), forms::px(thumbsize));
+    forms::setTop((*Label1)[0], 200 + thumbsize + 100);
+    forms::setWidth((*Label1)[0], thumbsize);
+    setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
+    layoutLetterBar();
+    layoutGrid();
+}
+
+void form1::applySettings() {
+    auto library = app::openLibrary();
+    auto row = library ? library->OpenRecordset(QStringLiteral(
+                             "SELECT Setting, Val1, Val2, Val3, Val4, Val5, Colours, Fonts, v12, v13, v14, v15, "
+                             "v16, v17, v18, v19, v20, wmp, spare, sp2 FROM Settings"))
+                       : nullptr;
+    if (row && !row->eof()) {
+        auto field = [&row](const char* name) { return row->field(QString::fromLatin1(name)); };
+        // A cover size of 0 or less, or a negative gap, would stack the covers.
+        if (const auto size = app::CInt(field("Setting")))
+            thumbsize = *size > 0 ? *size : 2300;
+        if (const auto gap = app::CInt(field("Val1")))
+            thumbgap = *gap >= 0 ? *gap : 140;
+        if (const auto colour = app::CStr(field("Val2")))
+            app::panelcolour = *colour;
+        if (const auto flag = app::CBool(field("Val3")))
+            noscroll = *flag;
+        if (const auto flag = app::CBool(field("Val4")))
+            bouncevar = *flag;
+        if (const auto colour = app::CStr(field("Colours"))) {
+            app::backcolour = *colour;
+            forms::setBackColor(this, app::colourFromText(*colour));
+        }
+        if (const auto background = app::CStr(field("Val5")); background && *background != QLatin1String("None")) {
+            app::bgimagepath =
+                background->isEmpty() ? shell::assetPath(QStringLiteral("files/vis.jpg")) : *background;
+            if (const auto picture = forms::LoadPicture(app::bgimagepath))
+                Image6->setPixmap(*picture);
+        }
+        if (const auto colour = app::CStr(field("Fonts")))
+            app::textcolour = *colour;
+        if (const auto size = app::CInt(field("v12")); size && *size > 0) {
+            QFont font = SongsTidy->font();
+            font.setPointSize(*size);
+            SongsTidy->setFont(font);
+        }
+        if (const auto size = app::CInt(field("v13")); size && *size > 0) {
+            QFont font = (*Label1)[0]->font();
+            font.setPointSize(*size);
+            (*Label1)[0]->setFont(font);
+        }
+        if (const auto option = app::CStr(field("v15")))
+            Label2->setCaption(*option);
+        if (const auto option = app::CStr(field("v17")))
+            Label3->setCaption(*option);
+        if (const auto skin = app::CStr(field("v18")))
+            app::skinpath = shell::assetPath(QStringLiteral("skins/") + *skin) + u'/';
+        if (app::CBool(field("v19")).value_or(false))
+            Image9->setPixmap(Image6->pixmap());
+        if (const auto flag = app::CBool(field("v20")))
+            playlistshuff = *flag;
+        if (const auto ownInterface = app::CBool(field("wmp"))) {
+            if (*ownInterface) {
+                Picture3->hide();
+                Timer2->stop();
+            } else {
+                Picture3->show();
+                forms::setTop(Picture3, 360);
+                forms::setLeft(Picture3, 120);
+                Timer2->start();
+            }
+        }
+        if (app::CBool(field("spare")).value_or(true))
+            app::raisedpanels();
+        else
+            app::flatpanels();
+        if (const auto picture = app::CStr(field("sp2")))
+            app::rippicpath = *picture;
+        if (firstthumbs) {
+            if (const auto volume = app::CInt(field("v16"))) {
+                media1->setVolume(*volume);
+                Fader1->setValue(*volume);
+            }
+            firstthumbs = false;
+        }
+    }
+    setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
+    app::skinloader();
+    if (Mode == QLatin1String("Shuffle"))
+        RandomSub();
+}
+
+void form1::layoutLetterBar() {
+    for (int i = 1; i <= 26; ++i) {
+        Charlabel->Load(i);
+        forms::Label* letter = (*Charlabel)[i];
+        letter->setCaption(QString(QChar(64 + i)));
+        letter->show();
+        forms::setLeft(letter, 390 * i);
+        forms::setWidth(letter, 390);
+    }
+    forms::setWidth(Label6, forms::Width(Picture1));
+}
+
+// Fills the panel with rows of cover slots, as many across and down as fit.
+void form1::layoutGrid() {
+    const int S = thumbsize;
+    const int G = thumbgap;
+    const int panelWidth = forms::Width(Picture1);
+    const int panelHeight = forms::Height(Picture1);
+    int top = 200;
+    int left = G;
+    while (true) {
+        if (X == ListAlbums->ListCount()) {
+            if (ListAlbums->ListCount() == 0) {
+                (*Image1)[0]->hide();
+                (*Label1)[0]->hide();
+                (*Shape2)[0]->hide();
+            }
+            return;
+        }
+        Image1->Load(X);
+        Label1->Load(X);
+        Shape2->Load(X);
+        QFrame* shadow = (*Shape2)[X];
+        forms::place(shadow, left + 60, top + 60, S, S);
+        shadow->show();
+        shadow->raise();
+        QLabel* cover = (*Image1)[X];
+        forms::place(cover, left, top, S, S);
+        cover->show();
+        cover->raise();
+        forms::Label* caption = (*Label1)[X];
+        forms::setLeft(caption, left);
+        forms::setTop(caption, top + S + 100);
+        forms::setWidth(caption, S);
+        caption->show();
+        caption->raise();
+        ++X;
+        left += 2 * G + S;
+        if (panelWidth - left < S + G) {
+            left = G;
+            top += S + G + 500;
+            if (panelHeight - top < S + G + 500) {
+                ListAlbums->setListIndex(0);
+                return;
+            }
+        }
+    }
+}
+
+void form1::display() {
+    auto library = app::openLibrary();
+    for (int i = 0; i < X; ++i, ++albumx) {
+        if (albumx == ListAlbums->ListCount() && !noscroll)
+            albumx = 0;
+        forms::Label* caption = (*Label1)[i];
+        if (albumx >= ListAlbums->ListCount()) {
+            // Past the end of the list: an empty case without a caption.
+            if (const auto empty = forms::LoadPicture(shell::assetPath(QStringLiteral("files/case.jpg"))))
+                (*Image1)[i]->setPixmap(*empty);
+            caption->setCaption(QString());
+            continue;
+        }
+        ListAlbums->setListIndex(albumx);
+        const QString album = ListAlbums->Text();
+        caption->setCaption(album);
+        std::optional<QString> art;
+        if (library) {
+            auto row = library->OpenRecordset(QStringLiteral("SELECT AlbumArt FROM Song Where DisplayName = '") +
+                                              app::SqlQuote(album) + u'\'');
+            if (row && !row->eof())
+                art = app::CStr(row->field(0));
+        }
+        showCover(i, art.value_or(QStringLiteral("No Picture")));
+    }
+}
+
+// A cover that cannot be shown gets the stand-by cover, never the previous album's.
+void form1::showCover(int slot, const QString& albumArt) {
+    std::optional<QPixmap> picture;
+    if (albumArt != QLatin1String("No Picture"))
+        picture = forms::LoadPicture(albumArt);
+    (*Image1)[slot]->setPixmap(picture ? *picture : ImageBank1->pixmap());
+}
+
+void form1::Image3_Click() {
+    if (albumx < ListAlbums->ListCount() || !noscroll)
+        display();
+}
+
+void form1::Image2_Click() {
+    albumx -= 2 * X;
+    if (noscroll) {
+        if (albumx <= 0)
+            albumx = 0;
+    } else {
+        if (albumx <= 0)
+            albumx += ListAlbums->ListCount();
+        if (albumx <= 0)
+            albumx += ListAlbums->ListCount();
+    }
+    display();
+}
+
+// Puts the first album whose name starts with `letter` in slot 0; false when none does
+// (or the list is empty).
+bool form1::jumpToLetter(const QString& letter) {
+    if (!ListAlbums->setListIndex(0))
+        return false;
+    for (int index = 0; index < ListAlbums->ListCount(); ++index) {
+        if (ListAlbums->List(index).left(1).toUpper() == letter) {
+            ListAlbums->setListIndex(index);
+            albumx = index;
+            display();
+            return true;
+        }
+    }
+    return false;
+}
+
+void form1::Charlabel_Click(int Index) {
+    forms::Label* label = (*Charlabel)[Index];
+    if (!label || !ListAlbums->setListIndex(0))
+        return;
+    if (label->Caption() == QLatin1String("#")) {
+        albumx = 0;
+        display();
+        return;
+    }
+    if (!jumpToLetter(label->Caption()))
+        label->setToolTip(QStringLiteral("No albums found"));
+}
+
+void form1::Form_KeyDown(int KeyCode, int Shift) {
+    (void)Shift;
+    if (KeyCode == 188)
+        Image2_Click();
+    else if (KeyCode == 190)
+        Image3_Click();
+    else if (KeyCode >= 65 && KeyCode <= 90)
+        jumpToLetter(QString(QChar(KeyCode)));
+}
+
+void form1::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        Form_KeyDown(188, 0);
+        return;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        Form_KeyDown(190, 0);
+        return;
+    default:
+        if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+            Form_KeyDown(event->key(), 0);
+        else
+            Form::keyPressEvent(event);
+    }
+}
+
+void form1::Charlabel_MouseMove(int Index) {
+    Charlabel->forEach([Index](int index, forms::Label* letter) {
+        letter->setFrameShape(index == Index ? QFrame::Box : QFrame::NoFrame);
+    });
+}
+
+void form1::loadletter() {
+    if (letterbar->isVisible())
+        return;
+    forms::setLeft(letterbar, forms::Width(Picture1) / 2 - 5340);
+    Charlabel->forEach([](int, forms::Label* letter) { forms::setForeColor(letter, app::colourFromText(app::textcolour)); });
+    forms::setBackColor(letterbar, app::colourFromText(app::panelcolour));
+    letterbar->show();
+    letterbar->raise();
+}
+
+void form1::Label6_MouseMove() { loadletter(); }
+
+void form1::Image4_Click() { mnuset->popup(QCursor::pos()); }
+
+void form1::Image5_Click() { mnumode->popup(QCursor::pos()); }

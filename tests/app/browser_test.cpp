@@ -1,0 +1,379 @@
+#include "tests/app/uitest.h"
+#include "tests/support/testenv.h"
+#include "platform/db/database.h"
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/forms/menuarray.h"
+#include "platform/forms/twips.h"
+#include "platform/prompts/prompts.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+
+namespace {
+
+using forms::px;
+
+class Browser : public UiTest {
+protected:
+    // A library of `count` albums "Album 00", "Album 01", ... with two tracks each.
+    void albums(int count) {
+        prepareLibrary();
+        for (int i = 0; i < count; ++i)
+            addSong({QStringLiteral("Album %1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Track")});
+    }
+    // Starts the window, then gives the grid panel the size asked and rebuilds it.
+    form1& start(int panelWidth = 14175, int panelHeight = 9615) {
+        form1& main = forms::get<form1>();
+        main.Picture1->resize(px(panelWidth), px(panelHeight));
+        main.unloader();
+        return main;
+    }
+    static QStringList captions(const form1& main) {
+        QStringList shown;
+        for (int i = 0; i < main.X; ++i)
+            shown << (*main.Label1)[i]->Caption();
+        return shown;
+    }
+    static QString album(int i) { return QStringLiteral("Album %1").arg(i, 2, 10, QChar(u'0')); }
+    static QStringList albumsFrom(int first, int count, int total) {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << (first + i < total ? album(first + i) : QString());
+        return names;
+    }
+};
+
+TEST_F(Browser, GridOfTheWidePanel) {
+    albums(20);
+    form1& main = start();
+    EXPECT_EQ(main.X, 15);
+    const int lefts[] = {140, 2720, 5300, 7880, 10460};
+    const int tops[] = {200, 3140, 6080};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const int slot = row * 5 + column;
+            EXPECT_EQ((*main.Image1)[slot]->geometry(), QRect(px(lefts[column]), px(tops[row]), px(2300), px(2300)))
+                << slot;
+            EXPECT_EQ((*main.Shape2)[slot]->pos(), QPoint(px(lefts[column] + 60), px(tops[row] + 60)));
+            EXPECT_EQ((*main.Label1)[slot]->y(), px(tops[row] + 2300 + 100));
+        }
+    EXPECT_FALSE(main.Image1->exists(15));
+    EXPECT_EQ(captions(main), albumsFrom(0, 15, 20));
+    EXPECT_EQ(main.Caption(), QStringLiteral("Varlow: 20 albums loaded.  Mode = Normal"));
+}
+
+TEST_F(Browser, FewAlbumsFillFewSlotsAndLeaveTheListAlone) {
+    albums(7);
+    form1& main = start();
+    EXPECT_EQ(main.X, 7);
+    main.X = 0;
+    main.albumlister();
+    main.Thumbs();
+    EXPECT_EQ(main.X, 7);
+    EXPECT_EQ(main.ListAlbums->ListIndex(), -1);
+}
+
+TEST_F(Browser, EmptyLibraryHidesTheDesignedSlot) {
+    prepareLibrary();
+    addSong({QStringLiteral("Gone"), QStringLiteral("x")});
+    form1& main = forms::get<form1>();
+    auto library = db::Database::OpenDatabase(libraryPath());
+    ASSERT_TRUE(library->Execute(QStringLiteral("Delete * from Song")));
+    main.unloader();
+    EXPECT_EQ(main.X, 0);
+    EXPECT_TRUE((*main.Image1)[0]->isHidden());
+    EXPECT_TRUE((*main.Label1)[0]->isHidden());
+    EXPECT_EQ(main.Caption(), QStringLiteral("Varlow: 0 albums loaded.  Mode = Normal"));
+    // Nothing to jump to: letters and keys do nothing.
+    main.Charlabel_Click(2);
+    main.Form_KeyDown(66, 0);
+    main.Image3_Click();
+    main.Image2_Click();
+    EXPECT_EQ(main.X, 0);
+}
+
+TEST_F(Browser, UnloaderWithoutGridOnlyShowsTheDesignedSlot) {
+    albums(3);
+    form1& main = start();
+    main.unloader();
+    (*main.Image1)[0]->hide();
+    main.X = 0;
+    main.unloader();
+    EXPECT_FALSE((*main.Image1)[0]->isHidden());
+    EXPECT_EQ(main.X, 0);
+    EXPECT_TRUE(main.Image1->exists(2)); // nothing was torn down
+}
+
+// 30 albums on 12 slots, paging with and without wrapping.
+TEST_F(Browser, PagingWrapsAroundTheList) {
+    albums(30);
+    setSetting(QStringLiteral("Val3"), QStringLiteral("False"));
+    form1& main = start(12000, 9615);
+    ASSERT_EQ(main.X, 12);
+    EXPECT_EQ(captions(main), albumsFrom(0, 12, 30));
+    main.Image3_Click();
+    EXPECT_EQ(captions(main), albumsFrom(12, 12, 30));
+    main.Form_KeyDown(190, 0);
+    EXPECT_EQ(captions(main), albumsFrom(24, 6, 30) + albumsFrom(0, 6, 30));
+    main.Image2_Click();
+    EXPECT_EQ(captions(main), albumsFrom(12, 12, 30));
+    main.Image3_Click();
+    main.Image3_Click();
+    EXPECT_EQ(captions(main).first(), album(6));
+}
+
+TEST_F(Browser, PagingStopsAtTheEndsWithNoscroll) {
+    albums(30);
+    setSetting(QStringLiteral("Val3"), QStringLiteral("True"));
+    form1& main = start(12000, 9615);
+    main.Form_KeyDown(188, 0); // back from the first page stays there
+    EXPECT_EQ(captions(main), albumsFrom(0, 12, 30));
+    main.Image3_Click();
+    main.Image3_Click();
+    EXPECT_EQ(captions(main), albumsFrom(24, 12, 30)); // six albums and six empty cases
+    main.Image3_Click();
+    EXPECT_EQ(captions(main), albumsFrom(24, 12, 30));
+    main.Image2_Click();
+    EXPECT_EQ(captions(main), albumsFrom(12, 12, 30));
+}
+
+TEST_F(Browser, LettersJumpToTheFirstAlbumOfTheirInitial) {
+    prepareLibrary();
+    for (const char* name : {"abba - Gold", "Blondie - Parallel", "beck - Odelay", "Cream - Wheels", "Zappa - Hot"})
+        addSong({QString::fromLatin1(name), QStringLiteral("t")});
+    form1& main = start(4000, 9615); // one cover a row
+    ASSERT_GE(main.X, 1);
+    main.Charlabel_Click(2); // "B"
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("beck - Odelay"));
+    main.Form_KeyDown(67, 0); // "C"
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("Cream - Wheels"));
+    main.Charlabel_Click(0); // "#"
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("abba - Gold"));
+
+    main.Charlabel_Click(17); // "Q": nothing there
+    EXPECT_EQ((*main.Charlabel)[17]->toolTip(), QStringLiteral("No albums found"));
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("abba - Gold"));
+    main.Form_KeyDown(81, 0); // a key leaves no tool tip
+    EXPECT_TRUE((*main.Charlabel)[16]->toolTip().isEmpty());
+}
+
+TEST_F(Browser, LetterHighlightFollowsTheMouse) {
+    albums(1);
+    form1& main = start();
+    main.Charlabel_MouseMove(26);
+    main.Charlabel_MouseMove(3);
+    for (int i = 0; i <= 26; ++i)
+        EXPECT_EQ((*main.Charlabel)[i]->frameShape(), i == 3 ? QFrame::Box : QFrame::NoFrame) << i;
+}
+
+TEST_F(Browser, GenreFilterUsesPatternsAndQuotes) {
+    prepareLibrary();
+    addSong({QStringLiteral("A - Rock"), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("Rock")});
+    addSong({QStringLiteral("B - Roll"), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("Rock'n'Roll")});
+    addSong({QStringLiteral("C - None"), QStringLiteral("1"), QStringLiteral("01"), QVariant()});
+    addSong({QStringLiteral("D - Rnb"), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("R&B")});
+    form1& main = start();
+
+    main.Label4_Click();
+    QStringList menu;
+    for (int i = 0; i <= main.mnuglist->UBound(); ++i)
+        menu << main.mnuglist->Caption(i);
+    EXPECT_EQ(menu.first(), QStringLiteral("All Albums"));
+    EXPECT_EQ(menu.size(), 4); // the Null genre has no entry
+    EXPECT_TRUE(menu.contains(QStringLiteral("R&&B"))); // shown as "R&B"
+    main.mnujbgenre->hide();
+
+    const int roll = menu.indexOf(QStringLiteral("Rock'n'Roll"));
+    ASSERT_GT(roll, 0);
+    main.mnuglist_Click(roll);
+    EXPECT_EQ(main.genre, QStringLiteral("Rock'n'Roll"));
+    EXPECT_EQ(captions(main), QStringList{QStringLiteral("B - Roll")});
+    EXPECT_EQ(main.Label4->text(), QStringLiteral("Showing: Only Rock'n'Roll albums."));
+
+    main.genre = QStringLiteral("*ock*");
+    main.unloader();
+    EXPECT_EQ(captions(main), (QStringList{QStringLiteral("A - Rock"), QStringLiteral("B - Roll")}));
+
+    main.mnuglist_Click(menu.indexOf(QStringLiteral("R&&B")));
+    EXPECT_EQ(captions(main), QStringList{QStringLiteral("D - Rnb")});
+
+    main.mnuglist_Click(0);
+    EXPECT_EQ(main.genre, QStringLiteral("VarlowFalse"));
+    EXPECT_EQ(main.X, 4);
+    EXPECT_EQ(main.Label4->text(), QStringLiteral("Showing: ALL Albums."));
+}
+
+TEST_F(Browser, AlbumNamesShowTheirAmpersandOnce) {
+    prepareLibrary();
+    addSong({QStringLiteral("Rock && Roll - Hits"), QStringLiteral("1")});
+    form1& main = start();
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("Rock && Roll - Hits"));
+    EXPECT_EQ((*main.Label1)[0]->text(), QStringLiteral("Rock & Roll - Hits"));
+    main.Label1_MouseMove(0);
+    EXPECT_EQ((*main.Label1)[0]->toolTip(), QStringLiteral("Rock & Roll - Hits"));
+    main.Image1_MouseDown(0, 1);
+    EXPECT_EQ(app::selalbum, QStringLiteral("Rock && Roll - Hits"));
+    EXPECT_EQ(main.SongsTidy->ListCount(), 1);
+}
+
+TEST_F(Browser, CoversComeFromTheLibraryOrTheStandBy) {
+    prepareLibrary();
+    const QString red = testenv::home() + QStringLiteral("/red.png");
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(red));
+    addSong({QStringLiteral("A - Red"), QStringLiteral("1"), QStringLiteral("01"), QVariant(), red});
+    addSong({QStringLiteral("B - None"), QStringLiteral("1")});
+    addSong({QStringLiteral("C - Broken"), QStringLiteral("1"), QStringLiteral("01"), QVariant(),
+             testenv::home() + QStringLiteral("/missing.jpg")});
+    form1& main = start();
+    const QImage standBy = main.ImageBank1->pixmap().toImage();
+    ASSERT_FALSE(standBy.isNull());
+    EXPECT_EQ((*main.Image1)[0]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ((*main.Image1)[1]->pixmap().toImage(), standBy);
+    EXPECT_EQ((*main.Image1)[2]->pixmap().toImage(), standBy); // not the red of the slot before
+}
+
+TEST_F(Browser, LeftClickListsTheAlbumInTrackOrder) {
+    prepareLibrary();
+    addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Zed"), QStringLiteral("02")});
+    addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Beta"), QStringLiteral("01")});
+    addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Alpha"), QStringLiteral("01")});
+    addSong({QStringLiteral("Other"), QStringLiteral("x")});
+    form1& main = start();
+    main.Image1_MouseDown(0, 1);
+    EXPECT_EQ(main.marker, 0);
+    EXPECT_EQ(app::selalbum, QStringLiteral("Bob's - Best"));
+    EXPECT_EQ(main.LblPlaying->Caption(), QStringLiteral("Bob's - Best"));
+    ASSERT_EQ(main.SongsTidy->ListCount(), 3);
+    EXPECT_EQ(main.SongsTidy->List(0), QStringLiteral("Alpha"));
+    EXPECT_EQ(main.SongsTidy->List(1), QStringLiteral("Beta"));
+    EXPECT_EQ(main.SongsTidy->List(2), QStringLiteral("Zed"));
+    EXPECT_EQ(main.SongsTidy->ListIndex(), 0);
+    EXPECT_EQ(main.ImagePic->pixmap().toImage(), (*main.Image1)[0]->pixmap().toImage());
+}
+
+TEST_F(Browser, LeftClickUnderAGenreListsOnlyThatGenre) {
+    prepareLibrary();
+    addSong({QStringLiteral("Mix"), QStringLiteral("Jazzy"), QStringLiteral("01"), QStringLiteral("Jazz")});
+    addSong({QStringLiteral("Mix"), QStringLiteral("Rocky"), QStringLiteral("02"), QStringLiteral("Rock")});
+    form1& main = forms::get<form1>();
+    main.genre = QStringLiteral("Rock");
+    main.unloader();
+    main.Image1_MouseDown(0, 1);
+    ASSERT_EQ(main.SongsTidy->ListCount(), 1);
+    EXPECT_EQ(main.SongsTidy->List(0), QStringLiteral("Rocky"));
+}
+
+TEST_F(Browser, ClickOnAnEmptySlotDoesNothing) {
+    albums(2);
+    setSetting(QStringLiteral("Val3"), QStringLiteral("True"));
+    form1& main = start(12000, 9615);
+    main.Image1_MouseDown(0, 1);
+    main.Image1_MouseDown(5, 2); // an empty case
+    EXPECT_EQ(main.marker, 0);
+    EXPECT_FALSE(main.mnumain->isVisible());
+}
+
+TEST_F(Browser, ClicksInPlaylistModeAreRefused) {
+    albums(2);
+    form1& main = start();
+    main.Mode = QStringLiteral("Playlist");
+    main.setCaption(main.Caption() + QStringLiteral(" - The top 100 played tracks."));
+    prompter->answerMsgBox(prompts::vbOK).answerMsgBox(prompts::vbOK);
+    main.Image1_MouseDown(1, 1);
+    main.Image1_MouseDown(1, 2);
+    ASSERT_EQ(prompter->prompts().size(), 2u);
+    EXPECT_EQ(prompter->prompts()[0].text, QStringLiteral("Sorry - This is an automated PlayList and can't be edited"));
+    EXPECT_EQ(prompter->prompts()[1].text, QStringLiteral("Not available in this mode."));
+    EXPECT_FALSE(main.mnumain->isVisible());
+    EXPECT_EQ(main.SongsTidy->ListCount(), 0);
+}
+
+TEST_F(Browser, JukeboxModeListsWithoutPlaying) {
+    albums(1);
+    form1& main = start();
+    main.Mode = QStringLiteral("Jukemode");
+    main.Image1_MouseDown(0, 1);
+    EXPECT_EQ(main.SongsTidy->ListCount(), 1);
+}
+
+TEST_F(Browser, RightClickShowsTheAlbumMenuWithItsSkipMark) {
+    prepareLibrary();
+    addSong({QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("01"), QVariant(), QStringLiteral("No Picture"),
+             QStringLiteral("True")});
+    addSong({QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("01"), QVariant(), QStringLiteral("No Picture"),
+             QVariant()});
+    addSong({QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("01"), QVariant(), QStringLiteral("No Picture"),
+             QStringLiteral("true")});
+    form1& main = start();
+    const struct {
+        int slot;
+        bool checked;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        main.Image1_MouseDown(c.slot, 2);
+        EXPECT_TRUE(main.mnumain->isVisible());
+        EXPECT_EQ(main.mnuskip->isChecked(), c.checked) << c.slot;
+        main.mnumain->hide();
+    }
+    EXPECT_EQ(main.SongsTidy->ListCount(), 0);
+}
+
+TEST_F(Browser, PictureButtonsSwapOnHover) {
+    albums(1);
+    form1& main = start();
+    main.Image7_MouseMove();
+    main.Image8_MouseMove();
+    EXPECT_TRUE(main.Image2->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image3->isVisibleTo(&main));
+    main.Picture2_MouseMove();
+    EXPECT_FALSE(main.Image2->isVisibleTo(&main));
+    EXPECT_FALSE(main.Image3->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image7->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image12->isVisibleTo(&main));
+}
+
+TEST_F(Browser, SettingsRowShapesTheWindow) {
+    albums(1);
+    setSetting(QStringLiteral("Val2"), QStringLiteral("255"));     // red panels
+    setSetting(QStringLiteral("Colours"), QStringLiteral("bad"));  // unreadable: left as it was
+    setSetting(QStringLiteral("v18"), QStringLiteral("base-line")); // found whatever its case
+    setSetting(QStringLiteral("wmp"), QStringLiteral("True"));
+    setSetting(QStringLiteral("v15"), QStringLiteral("True"));
+    form1& main = start();
+    EXPECT_EQ(forms::BackColor(main.Picture1), QColor(255, 0, 0));
+    EXPECT_EQ(forms::BackColor(main.Frame2), QColor(255, 0, 0));
+    EXPECT_TRUE(app::skinpath.endsWith(QStringLiteral("/skins/Base-Line/")));
+    EXPECT_FALSE(main.Image12->pixmap().isNull());
+    EXPECT_TRUE(main.Picture3->isHidden());
+    EXPECT_EQ(main.Label2->Caption(), QStringLiteral("True"));
+}
+
+TEST_F(Browser, BadCoverSizesFallBackToTheDefault) {
+    albums(20);
+    setSetting(QStringLiteral("Setting"), QStringLiteral("0"));
+    setSetting(QStringLiteral("Val1"), QStringLiteral("-5"));
+    form1& main = start();
+    EXPECT_EQ(main.X, 15);
+    EXPECT_EQ((*main.Image1)[1]->x(), px(2720));
+}
+
+TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
+    albums(1);
+    form1& main = start();
+    main.show();
+    main.Image6_MouseMove();
+    EXPECT_FALSE(main.letterbar->isVisible());
+    main.Label6_MouseMove();
+    EXPECT_TRUE(main.letterbar->isVisible());
+    EXPECT_EQ(main.letterbar->x(), px(forms::Width(main.Picture1) / 2 - 5340));
+}
+
+} // namespace
