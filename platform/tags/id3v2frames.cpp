@@ -1,0 +1,159 @@
+#include "platform/tags/id3v2frames.h"
+
+#include "platform/tags/tagtext.h"
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v1genres.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/urllinkframe.h>
+
+#include <memory>
+
+namespace tags {
+
+namespace {
+
+using TagLib::ID3v2::Frame;
+
+const TagLib::ByteVector& frameId(Attribute attribute) {
+    static const std::array<TagLib::ByteVector, attributeCount> ids = {
+        "TIT2", "TPE1", "TALB", "TCON", "TRCK", "TDRC", "COMM",
+        "TCOP", "USLT", "TENC", "WXXX", "TOPE", "TCOM",
+    };
+    return ids[slot(attribute)];
+}
+
+// Comments and user links carry a description; only those without one are the plain
+// comment and web address (the others belong to players and taggers).
+bool isPlainFrame(const Frame* frame) {
+    if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame))
+        return comment->description().isEmpty();
+    if (const auto* link = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame))
+        return link->description().isEmpty();
+    return true;
+}
+
+// A genre may be stored as its number in the old genre list.
+QString genreName(const TagLib::String& field) {
+    bool numeric = false;
+    const int number = toQString(field).toInt(&numeric);
+    const TagLib::String name = numeric ? TagLib::ID3v1::genre(number) : TagLib::String();
+    return toQString(name.isEmpty() ? field : name);
+}
+
+QString textOf(const Frame* frame) {
+    if (const auto* link = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame))
+        return toQString(link->url());
+    const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
+    if (!text) return toQString(frame->toString());
+    // Several texts in one frame are shown together.
+    QStringList fields;
+    for (const TagLib::String& field : text->fieldList()) {
+        const QString value = frame->frameID() == "TCON" ? genreName(field) : toQString(field);
+        if (!fields.contains(value)) fields << value;
+    }
+    return fields.join(QStringLiteral(" / "));
+}
+
+std::unique_ptr<Frame> newFrame(Attribute attribute) {
+    switch (attribute) {
+    case Attribute::Description: {
+        auto comment = std::make_unique<TagLib::ID3v2::CommentsFrame>();
+        comment->setLanguage("eng");
+        return comment;
+    }
+    case Attribute::Lyrics: {
+        auto lyrics = std::make_unique<TagLib::ID3v2::UnsynchronizedLyricsFrame>();
+        lyrics->setLanguage("eng");
+        return lyrics;
+    }
+    case Attribute::UserWebURL:
+        return std::make_unique<TagLib::ID3v2::UserUrlLinkFrame>();
+    default:
+        return std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(frameId(attribute));
+    }
+}
+
+// A web address frame holds Latin-1 only; other text would come back garbled.
+bool fits(Attribute attribute, const QString& text) {
+    return attribute != Attribute::UserWebURL || toTagString(text).isLatin1();
+}
+
+} // namespace
+
+Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag) : m_tag(tag) {}
+
+QList<Frame*> Id3v2Frames::frames(Attribute attribute) const {
+    QList<Frame*> plain;
+    const auto found = m_tag.frameListMap().find(frameId(attribute));
+    if (found == m_tag.frameListMap().end()) return plain;
+    for (Frame* frame : found->second)
+        if (isPlainFrame(frame)) plain.append(frame);
+    return plain;
+}
+
+QList<TagValue> Id3v2Frames::values(Attribute attribute) const {
+    QList<TagValue> values;
+    for (const Frame* frame : frames(attribute))
+        values.append({textOf(frame), QStringLiteral("STRING")});
+    return values;
+}
+
+bool Id3v2Frames::replaceValue(Attribute attribute, int position, const QString& text) {
+    if (!fits(attribute, text)) return false;
+    frames(attribute)[position]->setText(toTagString(text));
+    return true;
+}
+
+bool Id3v2Frames::appendValue(Attribute attribute, const QString& text) {
+    if (!fits(attribute, text)) return false;
+    std::unique_ptr<Frame> frame = newFrame(attribute);
+    frame->setText(toTagString(text));
+    m_tag.addFrame(frame.release());
+    return true;
+}
+
+void Id3v2Frames::removeValue(Attribute attribute, int position) {
+    m_tag.removeFrame(frames(attribute)[position]);
+}
+
+QList<TagLib::ID3v2::AttachedPictureFrame*> Id3v2Frames::pictureFrames() const {
+    QList<TagLib::ID3v2::AttachedPictureFrame*> pictures;
+    const auto found = m_tag.frameListMap().find("APIC");
+    if (found == m_tag.frameListMap().end()) return pictures;
+    for (Frame* frame : found->second)
+        if (auto* picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame))
+            pictures.append(picture);
+    return pictures;
+}
+
+QList<TagPicture> Id3v2Frames::pictures() const {
+    QList<TagPicture> pictures;
+    for (const auto* frame : pictureFrames())
+        pictures.append(
+            {toQByteArray(frame->picture()), toQString(frame->mimeType()), toQString(frame->description())});
+    return pictures;
+}
+
+void Id3v2Frames::appendPicture(const TagPicture& picture) {
+    auto frame = std::make_unique<TagLib::ID3v2::AttachedPictureFrame>();
+    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    frame->setMimeType(toTagString(picture.mime));
+    frame->setDescription(toTagString(picture.description));
+    frame->setPicture(toByteVector(picture.data));
+    m_tag.addFrame(frame.release());
+}
+
+void Id3v2Frames::removePicture(int position) {
+    m_tag.removeFrame(pictureFrames()[position]);
+}
+
+TagLib::ID3v2::Version Id3v2Frames::versionToWrite(bool readFromFile) const {
+    return readFromFile && m_tag.header()->majorVersion() == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
+}
+
+} // namespace tags

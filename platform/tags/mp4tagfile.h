@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/tags/tagfile.h"
+
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+
+namespace tags {
+
+// An M4A file: its metadata atoms, free-form atoms where no standard atom exists. The
+// track number is stored as a number (with the track count, which a change keeps).
+class Mp4TagFile : public TagFile {
+public:
+    explicit Mp4TagFile(const char* path);
+
+    QList<TagValue> values(Attribute attribute) override;
+    bool replaceValue(Attribute attribute, int position, const QString& text) override;
+    bool appendValue(Attribute attribute, const QString& text) override;
+    void removeValue(Attribute attribute, int position) override;
+
+    QList<TagPicture> pictures() override;
+    void appendPicture(const TagPicture& picture) override;
+    void removePicture(int position) override;
+
+    bool save() override { return m_file.save(); }
+
+protected:
+    const TagLib::File& file() const override { return m_file; }
+
+private:
+    TagLib::MP4::Tag& tag() const { return *m_file.tag(); }
+    bool setTrack(const QString& text);
+    void setStrings(const TagLib::String& atom, const TagLib::StringList& strings);
+
+    TagLib::MP4::File m_file;
+};
+
+} // namespace tags

@@ -1,0 +1,149 @@
+#include "platform/tags/mpegtagfile.h"
+
+#include "platform/tags/id3v2frames.h"
+#include "platform/tags/tagtext.h"
+
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+
+namespace tags {
+
+namespace {
+
+// The leading number of a text such as "7/12" or "1999-05-01"; 0 when there is none.
+unsigned int leadingNumber(const QString& text) {
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    return text.left(digits).toUInt();
+}
+
+} // namespace
+
+MpegTagFile::MpegTagFile(const char* path)
+    : m_file(path, false), m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
+      m_version(id3v2().versionToWrite(m_file.hasID3v2Tag())),
+      m_readsId3v1(!m_file.hasID3v2Tag() && m_file.hasID3v1Tag()) {}
+
+// A file with no MPEG frame is no MP3 file, whatever its name says.
+bool MpegTagFile::isValid() {
+    return m_file.isValid() && m_file.firstFrameOffset() >= 0;
+}
+
+Id3v2Frames MpegTagFile::id3v2() const {
+    return Id3v2Frames(m_id3v2);
+}
+
+QList<TagValue> MpegTagFile::values(Attribute attribute) {
+    return m_readsId3v1 ? id3v1Values(attribute) : id3v2().values(attribute);
+}
+
+QList<TagValue> MpegTagFile::id3v1Values(Attribute attribute) const {
+    const TagLib::ID3v1::Tag& tag = m_id3v1;
+    QString text;
+    switch (attribute) {
+    case Attribute::Title:
+        text = toQString(tag.title());
+        break;
+    case Attribute::Author:
+        text = toQString(tag.artist());
+        break;
+    case Attribute::AlbumTitle:
+        text = toQString(tag.album());
+        break;
+    case Attribute::Genre:
+        text = toQString(tag.genre());
+        break;
+    case Attribute::Description:
+        text = toQString(tag.comment());
+        break;
+    case Attribute::TrackNumber:
+        text = tag.track() > 0 ? QString::number(tag.track()) : QString();
+        break;
+    case Attribute::Year:
+        text = tag.year() > 0 ? QString::number(tag.year()) : QString();
+        break;
+    default:
+        break;
+    }
+    if (text.isEmpty()) return {};
+    return {{text, QStringLiteral("STRING")}};
+}
+
+// The ID3v2 tag to change; a file that had only an ID3v1 tag gets an ID3v2 tag holding the
+// same values first, so that nothing it showed is lost.
+Id3v2Frames MpegTagFile::editableId3v2() {
+    if (m_readsId3v1) {
+        TagLib::Tag::duplicate(&m_id3v1, &m_id3v2, true);
+        m_readsId3v1 = false;
+    }
+    return id3v2();
+}
+
+// Gives the ID3v1 field of a changed attribute its new value (the attribute's first one).
+void MpegTagFile::updateId3v1(Attribute attribute) {
+    if (!m_file.hasID3v1Tag()) return;
+    TagLib::ID3v1::Tag& tag = m_id3v1;
+    const QString text = values(attribute).value(0).text;
+    switch (attribute) {
+    case Attribute::Title:
+        tag.setTitle(toTagString(text));
+        break;
+    case Attribute::Author:
+        tag.setArtist(toTagString(text));
+        break;
+    case Attribute::AlbumTitle:
+        tag.setAlbum(toTagString(text));
+        break;
+    case Attribute::Genre:
+        tag.setGenre(toTagString(text));
+        break;
+    case Attribute::Description:
+        tag.setComment(toTagString(text));
+        break;
+    case Attribute::TrackNumber:
+        tag.setTrack(leadingNumber(text));
+        break;
+    case Attribute::Year:
+        tag.setYear(leadingNumber(text));
+        break;
+    default:
+        break;
+    }
+}
+
+bool MpegTagFile::replaceValue(Attribute attribute, int position, const QString& text) {
+    if (!editableId3v2().replaceValue(attribute, position, text)) return false;
+    updateId3v1(attribute);
+    return true;
+}
+
+bool MpegTagFile::appendValue(Attribute attribute, const QString& text) {
+    if (!editableId3v2().appendValue(attribute, text)) return false;
+    updateId3v1(attribute);
+    return true;
+}
+
+void MpegTagFile::removeValue(Attribute attribute, int position) {
+    editableId3v2().removeValue(attribute, position);
+    updateId3v1(attribute);
+}
+
+QList<TagPicture> MpegTagFile::pictures() {
+    return m_readsId3v1 ? QList<TagPicture>() : id3v2().pictures();
+}
+
+void MpegTagFile::appendPicture(const TagPicture& picture) {
+    editableId3v2().appendPicture(picture);
+}
+
+void MpegTagFile::removePicture(int position) {
+    editableId3v2().removePicture(position);
+}
+
+bool MpegTagFile::save() {
+    const int tags = TagLib::MPEG::File::ID3v2 | (m_file.hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0);
+    return m_file.save(tags, TagLib::File::StripNone, m_version, TagLib::File::DoNotDuplicate);
+}
+
+} // namespace tags

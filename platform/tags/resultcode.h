@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tags {
+
+// What a tag operation returns: 0 for success, otherwise the number of the failure that
+// the result messages know by text.
+enum class ResultCode : quint32 {
+    Success = 0,
+    // The picture file to embed is missing or cannot be read.
+    BinaryFileNotFound = 12,
+    // The file's format is not one whose tags are handled.
+    NotImplemented = 0x80000001,
+    // An unknown attribute name, an index that no longer names the expected attribute, or
+    // a value the format cannot hold under that name.
+    InvalidArgument = 0x80000003,
+    ErrorWritingFile = 0xC00D0018,
+    FailedToOpenFile = 0xC00D001D,
+    // The file (or the picture to embed) could not be parsed.
+    InvalidOrCorruptData = 0xC00D002F,
+};
+
+} // namespace tags

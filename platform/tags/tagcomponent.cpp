@@ -1,0 +1,158 @@
+#include "platform/tags/tagcomponent.h"
+
+#include "platform/tags/attributenames.h"
+#include "platform/tags/tagfile.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace tags {
+
+namespace {
+
+struct TextAttribute {
+    Attribute attribute;
+    int position;
+    TagValue value;
+};
+
+// The text attributes in their numbering; the pictures are numbered after them.
+QList<TextAttribute> textAttributesOf(TagFile& file) {
+    QList<TextAttribute> texts;
+    for (Attribute attribute : allAttributes) {
+        const QList<TagValue> values = file.values(attribute);
+        for (int position = 0; position < values.size(); ++position)
+            texts.append({attribute, position, values[position]});
+    }
+    return texts;
+}
+
+// What an index names, when it is the attribute the caller expects there.
+struct Target {
+    std::optional<Attribute> attribute; // none for a picture
+    int position;
+};
+
+std::optional<Target> targetAt(TagFile& file, int index, const QString& name) {
+    const QList<TextAttribute> texts = textAttributesOf(file);
+    if (index >= 0 && index < texts.size()) {
+        const TextAttribute& text = texts[index];
+        if (attributeName(text.attribute) != name) return std::nullopt;
+        return Target{text.attribute, text.position};
+    }
+    const int picture = index - static_cast<int>(texts.size());
+    if (name == pictureAttribute && picture >= 0 && picture < file.pictures().size())
+        return Target{std::nullopt, picture};
+    return std::nullopt;
+}
+
+ResultCode check(const QString& path) {
+    ResultCode result;
+    TagFile::open(path, result);
+    return result;
+}
+
+// Opens the file, applies the change and saves the file when the change succeeded.
+ResultCode edit(const QString& path, const std::function<ResultCode(TagFile&)>& change) {
+    ResultCode result;
+    const std::unique_ptr<TagFile> file = TagFile::open(path, result);
+    if (!file) return result;
+    if (!file->isWritable()) return ResultCode::ErrorWritingFile;
+    result = change(*file);
+    if (result == ResultCode::Success && !file->save()) return ResultCode::ErrorWritingFile;
+    return result;
+}
+
+ResultCode succeeded(bool success) {
+    return success ? ResultCode::Success : ResultCode::InvalidArgument;
+}
+
+} // namespace
+
+// The file is read whole and closed before the first event, so a handler may call any
+// operation again, on the same file too.
+ResultCode TagComponent::ReadAttributes(const QString& path) {
+    QList<TextAttribute> texts;
+    qsizetype pictures = 0;
+    {
+        ResultCode result;
+        const std::unique_ptr<TagFile> file = TagFile::open(path, result);
+        if (!file) return result;
+        texts = textAttributesOf(*file);
+        pictures = file->pictures().size();
+    }
+    const QPointer<TagComponent> alive(this);
+    for (int index = 0; index < texts.size() && alive; ++index)
+        emit ReadTags(index, attributeName(texts[index].attribute), texts[index].value.type,
+                      texts[index].value.text);
+    for (int picture = 0; picture < pictures && alive; ++picture)
+        emit ReadTags(static_cast<int>(texts.size()) + picture, pictureAttribute, QStringLiteral("BINARY"),
+                      QString());
+    return ResultCode::Success;
+}
+
+ResultCode TagComponent::ReadPictures(const QString& path) {
+    QList<TagPicture> pictures;
+    int first = 0;
+    {
+        ResultCode result;
+        const std::unique_ptr<TagFile> file = TagFile::open(path, result);
+        if (!file) return result;
+        first = static_cast<int>(textAttributesOf(*file).size());
+        pictures = file->pictures();
+    }
+    const QPointer<TagComponent> alive(this);
+    for (int picture = 0; picture < pictures.size() && alive; ++picture)
+        emit ReadBinaryTags(first + picture, pictureAttribute, pictures[picture].data, pictures[picture].mime,
+                            pictures[picture].description);
+    return ResultCode::Success;
+}
+
+ResultCode TagComponent::AddAttribute(const QString& path, const QString& name, const QString& value) {
+    const std::optional<Attribute> attribute = attributeNamed(name);
+    if (!attribute) return ResultCode::InvalidArgument;
+    if (value.isEmpty()) return check(path);
+    return edit(path, [&](TagFile& file) { return succeeded(file.appendValue(*attribute, value)); });
+}
+
+ResultCode TagComponent::ModifyAttribute(const QString& path, int index, const QString& name,
+                                         const QString& value) {
+    return edit(path, [&](TagFile& file) {
+        const std::optional<Target> target = targetAt(file, index, name);
+        if (!target || !target->attribute) return ResultCode::InvalidArgument;
+        if (value.isEmpty()) {
+            file.removeValue(*target->attribute, target->position);
+            return ResultCode::Success;
+        }
+        return succeeded(file.replaceValue(*target->attribute, target->position, value));
+    });
+}
+
+ResultCode TagComponent::DeleteAttribute(const QString& path, int index, const QString& name) {
+    return edit(path, [&](TagFile& file) {
+        const std::optional<Target> target = targetAt(file, index, name);
+        if (!target) return ResultCode::InvalidArgument;
+        if (target->attribute)
+            file.removeValue(*target->attribute, target->position);
+        else
+            file.removePicture(target->position);
+        return ResultCode::Success;
+    });
+}
+
+ResultCode TagComponent::AddPicture(const QString& path, const QString& pictureFile,
+                                    const QString& description) {
+    QFile source(pictureFile);
+    if (!source.open(QIODevice::ReadOnly)) return ResultCode::BinaryFileNotFound;
+    const std::optional<TagPicture> picture = pictureForEmbedding(source.readAll(), description);
+    if (!picture) return ResultCode::InvalidOrCorruptData;
+    return edit(path, [&](TagFile& file) {
+        file.appendPicture(*picture);
+        return ResultCode::Success;
+    });
+}
+
+} // namespace tags

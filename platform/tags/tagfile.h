@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/tags/attributenames.h"
+#include "platform/tags/resultcode.h"
+#include "platform/tags/tagpicture.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace TagLib {
+class File;
+}
+
+namespace tags {
+
+// One value of a text attribute as the file holds it.
+struct TagValue {
+    QString text;
+    // "STRING" for text; a number stored as a number carries its type word ("DWORD", ...).
+    QString type;
+};
+
+// The tags of one open audio file seen through the attributes. Each format maps the
+// attributes onto its own fields; an attribute may hold several values, addressed by
+// their position in `values`, and pictures by their position in `pictures`. Changes stay
+// in memory until `save`.
+class TagFile {
+public:
+    virtual ~TagFile() = default;
+
+    // Opens the file by its extension; nothing is returned when `result` is not Success.
+    static std::unique_ptr<TagFile> open(const QString& path, ResultCode& result);
+
+    virtual QList<TagValue> values(Attribute attribute) = 0;
+    // The changes return false when the format cannot hold the text as that attribute.
+    virtual bool replaceValue(Attribute attribute, int position, const QString& text) = 0;
+    virtual bool appendValue(Attribute attribute, const QString& text) = 0;
+    virtual void removeValue(Attribute attribute, int position) = 0;
+
+    virtual QList<TagPicture> pictures() = 0;
+    virtual void appendPicture(const TagPicture& picture) = 0;
+    virtual void removePicture(int position) = 0;
+
+    virtual bool save() = 0;
+    bool isWritable() const;
+
+protected:
+    virtual const TagLib::File& file() const = 0;
+    // Whether the file holds what its format promises; a format may look further than
+    // TagLib's own check.
+    virtual bool isValid();
+};
+
+} // namespace tags

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/tags/resultcode.h"
+#include "platform/tags/tagcomponent.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <ostream>
+
+// What the tag component's two events raised, one entry per event.
+struct TagEvent {
+    int index;
+    QString name;
+    QString type;
+    QString value;
+};
+
+struct PictureEvent {
+    int index;
+    QString name;
+    QByteArray data;
+    QString mime;
+    QString description;
+};
+
+// Records the events of a component while it lives.
+class EventRecorder {
+public:
+    explicit EventRecorder(tags::TagComponent& component);
+    QList<TagEvent> tags;
+    QList<PictureEvent> pictures;
+
+private:
+    QObject m_connections;
+};
+
+// A copy of a fixture from tests/data/tags in the test's own folder. The blank files are half
+// a second of a 440 Hz tone at 8 kHz without tags, made once with ffmpeg
+// (-f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.5 -ac 1 -map_metadata -1
+// -fflags +bitexact, codecs libmp3lame, wmav2, libvorbis, flac, aac, pcm_s16le); the
+// covers are 8x8 single-colour pictures.
+QString copyFixture(const QString& name);
+QString fixturePath(const QString& name);
+QByteArray fileBytes(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// The audio of a file as a player would meet it: the payload bytes and what TagLib makes
+// of the stream.
+struct AudioCheck {
+    QByteArray payload;
+    int sampleRate = 0;
+    int lengthInMilliseconds = 0;
+};
+AudioCheck audioOf(const QString& path);
+
+void PrintTo(const QString& text, std::ostream* out);
+namespace tags {
+void PrintTo(ResultCode code, std::ostream* out);
+}
