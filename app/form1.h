@@ -171,7 +171,6 @@ private:
     void applySettings();
     void layoutLetterBar();
     void layoutGrid();
-    void showCover(int slot, const QString& albumArt);
     bool jumpToLetter(const QString& letter);
     void showTrackListing();
 

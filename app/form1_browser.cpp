@@ -12,6 +12,7 @@
 #include "platform/media/player.h"
 
 #include <QCursor>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -246,38 +247,54 @@ void form1::layoutGrid() {
 }
 
 void form1::display() {
+    // First the page's albums and their cover files, then all covers decoded at once on
+    // the worker threads, then the slots filled: a page costs little more than decoding
+    // its largest cover.
+    struct Slot {
+        QString caption;
+        QString albumArt = QStringLiteral("No Picture");
+        bool pastTheEnd = false;
+    };
+    std::vector<Slot> page(static_cast<size_t>(std::max(X, 0)));
     auto library = app::openLibrary();
-    for (int i = 0; i < X; ++i, ++albumx) {
+    for (Slot& slot : page) {
         if (albumx == ListAlbums->ListCount() && !noscroll)
             albumx = 0;
-        forms::Label* caption = (*Label1)[i];
         if (albumx >= ListAlbums->ListCount()) {
-            // Past the end of the list: an empty case without a caption.
-            if (const auto empty = forms::LoadPicture(shell::assetPath(QStringLiteral("files/case.jpg"))))
-                (*Image1)[i]->setPixmap(*empty);
-            caption->setCaption(QString());
-            continue;
-        }
-        ListAlbums->setListIndex(albumx);
-        const QString album = ListAlbums->Text();
-        caption->setCaption(album);
-        std::optional<QString> art;
-        if (library) {
-            auto row = library->OpenRecordset(QStringLiteral("SELECT AlbumArt FROM Song Where DisplayName = '") +
-                                              app::SqlQuote(album) + u'\'');
+            slot.pastTheEnd = true;
+        } else {
+            ListAlbums->setListIndex(albumx);
+            slot.caption = ListAlbums->Text();
+            auto row = library ? library->OpenRecordset(QStringLiteral("SELECT AlbumArt FROM Song Where DisplayName = '") +
+                                                        app::SqlQuote(slot.caption) + u'\'')
+                               : nullptr;
             if (row && !row->eof())
-                art = app::CStr(row->field(0));
+                slot.albumArt = app::CStr(row->field(0)).value_or(slot.albumArt);
         }
-        showCover(i, art.value_or(QStringLiteral("No Picture")));
+        ++albumx;
     }
-}
 
-// A cover that cannot be shown gets the stand-by cover, never the previous album's.
-void form1::showCover(int slot, const QString& albumArt) {
-    std::optional<QPixmap> picture;
-    if (albumArt != QLatin1String("No Picture"))
-        picture = forms::LoadPicture(albumArt);
-    (*Image1)[slot]->setPixmap(picture ? *picture : ImageBank1->pixmap());
+    const QString emptyCase = shell::assetPath(QStringLiteral("files/case.jpg"));
+    const int side = forms::px(std::max(thumbsize, forms::Width(ImagePic))) * devicePixelRatio();
+    const std::vector<std::optional<QImage>> covers =
+        QtConcurrent::blockingMapped<std::vector<std::optional<QImage>>>(page, [&](const Slot& slot) {
+            if (slot.pastTheEnd)
+                return forms::LoadImage(emptyCase);
+            if (slot.albumArt == QLatin1String("No Picture"))
+                return std::optional<QImage>();
+            return forms::LoadImage(slot.albumArt, QSize(side, side));
+        });
+
+    for (int i = 0; i < X; ++i) {
+        const Slot& slot = page[static_cast<size_t>(i)];
+        (*Label1)[i]->setCaption(slot.caption);
+        // A cover that cannot be shown gets the stand-by cover, never the previous album's;
+        // an empty case past the end of the list keeps what the slot had if it is missing.
+        if (covers[static_cast<size_t>(i)])
+            (*Image1)[i]->setPixmap(QPixmap::fromImage(*covers[static_cast<size_t>(i)]));
+        else if (!slot.pastTheEnd)
+            (*Image1)[i]->setPixmap(ImageBank1->pixmap());
+    }
 }
 
 void form1::Image3_Click() {

@@ -40,15 +40,25 @@ void setForeColor(QWidget* control, const QColor& colour) {
     control->setPalette(palette);
 }
 
-std::optional<QPixmap> LoadPicture(const QString& path) {
+std::optional<QImage> LoadImage(const QString& path, const QSize& atMost) {
     if (path.isEmpty())
         return std::nullopt;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QSize full = reader.size();
+    if (atMost.isValid() && full.isValid() && (full.width() > atMost.width() || full.height() > atMost.height()))
+        reader.setScaledSize(atMost);
+    QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost) {
+    const auto image = LoadImage(path, atMost);
+    if (!image)
+        return std::nullopt;
+    return QPixmap::fromImage(*image);
 }
 
 QLabel* newImage(QWidget* parent) {

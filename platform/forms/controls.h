@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -27,8 +28,12 @@ QColor BackColor(const QWidget* control);
 void setBackColor(QWidget* control, const QColor& colour);
 void setForeColor(QWidget* control, const QColor& colour);
 
-// A picture file as a picture; std::nullopt when it cannot be read.
-std::optional<QPixmap> LoadPicture(const QString& path);
+// A picture file as a picture; std::nullopt when it cannot be read. With `atMost`, a
+// larger picture is decoded straight at that size (stretched, as the image controls
+// show it), which is far quicker than decoding it whole.
+std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost = QSize());
+// The same as an image, which unlike a picture may be decoded on any thread.
+std::optional<QImage> LoadImage(const QString& path, const QSize& atMost = QSize());
 
 // An image control: the picture stretched to the control, as the old image with
 // Stretch set drew it.

@@ -1,0 +1,168 @@
+// Times the album browser on a library of 100,000 tracks in 10,000 albums: the raw album
+// query, the album list, the whole rebuild (list, grid and first page) of a 1920×1080
+// main window, one page forward, and decoding that page's covers alone (at the size the
+// window decodes them).
+//
+// Usage: bench_browser <program folder>   (scripts/bench-browser runs it)
+#include "app/form1.h"
+#include "app/modules.h"
+#include "platform/db/database.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/shell/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int albumCount = 10000;
+constexpr int tracksPerAlbum = 10;
+constexpr int coverCount = 6;
+constexpr int rounds = 5;
+
+// The best of a few runs, in milliseconds.
+double best(const std::function<void()>& work) {
+    double fastest = 1e12;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        fastest = std::min(fastest, clock.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+QStringList writeCovers(const QString& folder) {
+    QStringList covers;
+    for (int i = 0; i < coverCount; ++i) {
+        QImage picture(500, 500, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 60, 160, 200));
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        for (int line = 0; line < 500; line += 7)
+            painter.drawLine(0, line, 500, 500 - line);
+        painter.end();
+        const QString path = folder + QStringLiteral("/cover%1.jpg").arg(i);
+        picture.save(path, "JPG", 90);
+        covers << path;
+    }
+    return covers;
+}
+
+bool buildLibrary(const QString& library, const QStringList& covers) {
+    auto db = db::Database::OpenDatabase(library);
+    if (!db || !db->BeginTrans())
+        return false;
+    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
+    if (!songs)
+        return false;
+    for (int album = 0; album < albumCount; ++album) {
+        const QString artist = QStringLiteral("Artist %1").arg(album * 7919 % albumCount, 5, 10, QChar(u'0'));
+        const QString name = artist + QStringLiteral(" - Album %1").arg(album);
+        const QString folder = QStringLiteral("/music/") + name + u'/';
+        for (int track = 1; track <= tracksPerAlbum; ++track) {
+            songs->AddNew();
+            songs->setField(QStringLiteral("Path"), folder + QStringLiteral("%1.mp3").arg(track));
+            songs->setField(QStringLiteral("RootPath"), folder);
+            songs->setField(QStringLiteral("DisplayName"), name);
+            songs->setField(QStringLiteral("Title"), QStringLiteral("Track %1").arg(track));
+            songs->setField(QStringLiteral("Artist"), artist);
+            songs->setField(QStringLiteral("Album"), QStringLiteral("Album %1").arg(album));
+            songs->setField(QStringLiteral("Genre"), QStringLiteral("Genre %1").arg(album % 20));
+            songs->setField(QStringLiteral("TrackNo"), QStringLiteral("%1").arg(track, 2, 10, QChar(u'0')));
+            songs->setField(QStringLiteral("AlbumArt"), covers[album % coverCount]);
+            if (!songs->Update())
+                return false;
+        }
+    }
+    return db->CommitTrans();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_browser <program folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    const QString screen = home.path() + QStringLiteral("/screen.json");
+    QFile config(screen);
+    config.open(QIODevice::WriteOnly);
+    config.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication application(argc, argv);
+    shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
+
+    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
+    QDir().mkpath(dataFolder);
+    const QString library = dataFolder + QStringLiteral("/tracks.dat");
+    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList covers = writeCovers(home.path());
+    QElapsedTimer building;
+    building.start();
+    if (!buildLibrary(library, covers)) {
+        std::fprintf(stderr, "could not build the library\n");
+        return 1;
+    }
+    std::printf("library: %d tracks in %d albums, built in %.0f ms\n", albumCount * tracksPerAlbum, albumCount,
+                building.nsecsElapsed() / 1e6);
+
+    form1& main = forms::get<form1>();
+    std::printf("main window: %d cover slots\n", main.X);
+
+    const double query = best([] {
+        auto db = app::openLibrary();
+        auto albums = db->OpenRecordset(QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc"));
+        int count = 0;
+        for (; !albums->eof(); albums->MoveNext())
+            count += albums->text(0).isEmpty() ? 0 : 1;
+    });
+    const double lister = best([&main] { main.albumlister(); });
+    const double rebuild = best([&main] { main.unloader(); });
+    double page = 0;
+    double decode = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const int first = main.albumx;
+        QElapsedTimer clock;
+        clock.start();
+        main.Image3_Click();
+        const double pageTime = clock.nsecsElapsed() / 1e6;
+        // The same page's pictures, decoded alone.
+        clock.restart();
+        const QSize shown = (*main.Image1)[0]->size().expandedTo(main.ImagePic->size());
+        for (int slot = 0; slot < main.X; ++slot)
+            forms::LoadPicture(covers[(first + slot) % coverCount], shown);
+        const double decodeTime = clock.nsecsElapsed() / 1e6;
+        page = i == 0 ? pageTime : std::min(page, pageTime);
+        decode = i == 0 ? decodeTime : std::min(decode, decodeTime);
+    }
+
+    std::printf("(a) album query:        %8.1f ms\n", query);
+    std::printf("(b) albumlister:        %8.1f ms\n", lister);
+    std::printf("(c) unloader:           %8.1f ms\n", rebuild);
+    std::printf("(d) page forward:       %8.1f ms\n", page);
+    std::printf("(e) decode page covers: %8.1f ms\n", decode);
+    const double rebuildRatio = rebuild / query;
+    const double pageRatio = page / decode;
+    std::printf("(c)/(a) = %.2f (target <= 5)\n", rebuildRatio);
+    std::printf("(d)/(e) = %.2f (target <= 1.5)\n", pageRatio);
+    forms::reset();
+    return rebuildRatio <= 5 && pageRatio <= 1.5 ? 0 : 1;
+}
