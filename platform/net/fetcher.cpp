@@ -19,11 +19,17 @@ Fetcher::Fetcher(QObject* parent) : QObject(parent), manager(new QNetworkAccessM
     connect(&deadline, &QTimer::timeout, this, [this] { fail(QStringLiteral("The download timed out")); });
 }
 
-Fetcher::~Fetcher() { abort(); }
+Fetcher::~Fetcher() {
+    abort();
+}
 
-void Fetcher::setTimeout(std::chrono::milliseconds limit) { timeout = limit; }
+void Fetcher::setTimeout(std::chrono::milliseconds limit) {
+    timeout = limit;
+}
 
-void Fetcher::setSizeCap(qint64 bytes) { sizeCap = bytes; }
+void Fetcher::setSizeCap(qint64 bytes) {
+    sizeCap = bytes;
+}
 
 void Fetcher::fetch(const QUrl& url) {
     abort();
@@ -47,8 +53,7 @@ void Fetcher::fetch(const QUrl& url) {
     });
     connect(running, &QNetworkReply::readyRead, this, &Fetcher::readAvailable);
     connect(running, &QNetworkReply::finished, this, &Fetcher::complete);
-    if (timeout.count() > 0)
-        deadline.start(timeout);
+    if (timeout.count() > 0) deadline.start(timeout);
 }
 
 void Fetcher::abort() {
@@ -58,12 +63,15 @@ void Fetcher::abort() {
     if (QNetworkReply* reply = running) {
         running = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        // Deleting a reply cancels its request; abort() here could meet an error report
+        // the reply has already queued for itself.
         reply->deleteLater();
     }
 }
 
-bool Fetcher::isBusy() const { return busy; }
+bool Fetcher::isBusy() const {
+    return busy;
+}
 
 void Fetcher::readAvailable() {
     pending.bytes += running->readAll();

@@ -21,10 +21,8 @@ QList<int> possibleAnswers(int buttons) {
 
 int cancelAnswer(int buttons) {
     const QList<int> answers = possibleAnswers(buttons);
-    if (answers.contains(vbCancel))
-        return vbCancel;
-    if (answers.contains(vbNo))
-        return vbNo;
+    if (answers.contains(vbCancel)) return vbCancel;
+    if (answers.contains(vbNo)) return vbNo;
     return answers.first();
 }
 

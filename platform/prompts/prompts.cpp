@@ -12,7 +12,9 @@ std::unique_ptr<Prompter>& installed() {
 
 } // namespace
 
-Prompter& current() { return *installed(); }
+Prompter& current() {
+    return *installed();
+}
 
 void install(std::unique_ptr<Prompter> prompter) {
     installed() = prompter ? std::move(prompter) : std::make_unique<QtPrompter>();

@@ -21,6 +21,7 @@ QString OpenFile(const QString& title, const QString& filter, const QString& sta
                  QWidget* owner = nullptr);
 std::optional<QColor> ChooseColour(const QColor& initial, QWidget* owner = nullptr);
 std::optional<QFont> ChooseFont(const QFont& initial, QWidget* owner = nullptr);
-QString BrowseForFolder(const QString& title, const QString& startFolder = QString(), QWidget* owner = nullptr);
+QString BrowseForFolder(const QString& title, const QString& startFolder = QString(),
+                        QWidget* owner = nullptr);
 
 } // namespace prompts

@@ -14,7 +14,9 @@
 namespace prompts {
 namespace {
 
-QWidget* parentFor(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
+QWidget* parentFor(QWidget* owner) {
+    return owner ? owner : QApplication::activeWindow();
+}
 
 QMessageBox::StandardButton standardButton(int answer) {
     switch (answer) {
@@ -56,7 +58,9 @@ QString existingFolderOrHome(const QString& folder) {
 
 // Qt's own file dialog: its name filters match without regard to letter case (the old
 // filters write "*.JPG" for files named "x.jpg"), and it behaves alike on every desktop.
-void useQtFileDialog(QFileDialog& dialog) { dialog.setOption(QFileDialog::DontUseNativeDialog); }
+void useQtFileDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+}
 
 } // namespace
 
@@ -73,8 +77,7 @@ int QtPrompter::msgBox(QWidget* owner, const QString& prompt, int buttons, const
     box.setEscapeButton(box.button(standardButton(cancelAnswer(buttons))));
     box.exec();
     for (const int answer : answers)
-        if (box.clickedButton() == box.button(standardButton(answer)))
-            return answer;
+        if (box.clickedButton() == box.button(standardButton(answer))) return answer;
     return cancelAnswer(buttons);
 }
 
@@ -87,8 +90,7 @@ std::optional<QString> QtPrompter::inputBox(QWidget* owner, const QString& promp
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(defaultText);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
@@ -100,24 +102,20 @@ QString QtPrompter::openFile(QWidget* owner, const QString& title, const QString
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = nameFilters(filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
 }
 
 std::optional<QColor> QtPrompter::chooseColour(QWidget* owner, const QColor& initial) {
     QColorDialog dialog(initial, parentFor(owner));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();
 }
 
 std::optional<QFont> QtPrompter::chooseFont(QWidget* owner, const QFont& initial) {
     QFontDialog dialog(initial, parentFor(owner));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFont();
 }
 
@@ -126,8 +124,7 @@ QString QtPrompter::browseForFolder(QWidget* owner, const QString& title, const 
     useQtFileDialog(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
+    if (dialog.exec() != QDialog::Accepted) return QString();
     const QString folder = dialog.selectedFiles().value(0);
     return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
@@ -139,13 +136,10 @@ QStringList nameFilters(const QString& oldFilter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts))
-            if (!pattern.trimmed().isEmpty())
-                patterns << pattern.trimmed().toLower();
-        if (patterns.isEmpty())
-            continue;
+            if (!pattern.trimmed().isEmpty()) patterns << pattern.trimmed().toLower();
+        if (patterns.isEmpty()) continue;
         QString description = parts[i].trimmed().remove(ownPatterns);
-        if (description.isEmpty())
-            description = patterns.join(' ');
+        if (description.isEmpty()) description = patterns.join(' ');
         filters << description + " (" + patterns.join(' ') + ")";
     }
     return filters;

@@ -29,13 +29,17 @@ QString describe(const ScriptedPrompter::Prompt& prompt) {
 
 } // namespace
 
-ScriptedPrompter& ScriptedPrompter::answerMsgBox(int result) { return queue(Kind::MsgBox, result); }
+ScriptedPrompter& ScriptedPrompter::answerMsgBox(int result) {
+    return queue(Kind::MsgBox, result);
+}
 
 ScriptedPrompter& ScriptedPrompter::answerInputBox(std::optional<QString> text) {
     return queue(Kind::InputBox, std::move(text));
 }
 
-ScriptedPrompter& ScriptedPrompter::answerOpenFile(const QString& path) { return queue(Kind::OpenFile, path); }
+ScriptedPrompter& ScriptedPrompter::answerOpenFile(const QString& path) {
+    return queue(Kind::OpenFile, path);
+}
 
 ScriptedPrompter& ScriptedPrompter::answerColour(std::optional<QColor> colour) {
     return queue(Kind::ChooseColour, colour);
@@ -71,10 +75,10 @@ std::optional<ScriptedPrompter::Value> ScriptedPrompter::take(const Prompt& prom
 }
 
 int ScriptedPrompter::msgBox(QWidget* owner, const QString& prompt, int buttons, const QString& title) {
-    const Prompt asking{.kind = Kind::MsgBox, .text = prompt, .title = title, .buttons = buttons, .owner = owner};
+    const Prompt asking{
+        .kind = Kind::MsgBox, .text = prompt, .title = title, .buttons = buttons, .owner = owner};
     const std::optional<Value> answer = take(asking);
-    if (!answer)
-        return cancelAnswer(buttons);
+    if (!answer) return cancelAnswer(buttons);
     const int result = std::get<int>(*answer);
     if (!possibleAnswers(buttons).contains(result)) {
         surprises << QStringLiteral("answer %1 is no button of %2").arg(result).arg(describe(asking));
@@ -112,7 +116,8 @@ std::optional<QFont> ScriptedPrompter::chooseFont(QWidget* owner, const QFont& i
 }
 
 QString ScriptedPrompter::browseForFolder(QWidget* owner, const QString& title, const QString& startFolder) {
-    const Prompt asking{.kind = Kind::BrowseForFolder, .title = title, .startFolder = startFolder, .owner = owner};
+    const Prompt asking{
+        .kind = Kind::BrowseForFolder, .title = title, .startFolder = startFolder, .owner = owner};
     const std::optional<Value> answer = take(asking);
     return answer ? std::get<QString>(*answer) : QString();
 }

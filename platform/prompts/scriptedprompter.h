@@ -20,7 +20,7 @@ public:
 
     struct Prompt {
         Kind kind = Kind::MsgBox;
-        QString text = {};        // the prompt of a message or input box
+        QString text = {}; // the prompt of a message or input box
         QString title = {};
         int buttons = 0;          // message box: buttons + icon as passed
         QString defaultText = {}; // input box
@@ -55,7 +55,8 @@ public:
     QString browseForFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
 
 private:
-    using Value = std::variant<int, std::optional<QString>, QString, std::optional<QColor>, std::optional<QFont>>;
+    using Value =
+        std::variant<int, std::optional<QString>, QString, std::optional<QColor>, std::optional<QFont>>;
     struct Answer {
         Kind kind;
         Value value;

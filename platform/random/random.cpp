@@ -24,8 +24,7 @@ constexpr double largestBelowOne = 1.0 - 0x1.0p-53;
 } // namespace
 
 void Randomize() {
-    if (seeded)
-        return;
+    if (seeded) return;
     seeded = true;
     generator().seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

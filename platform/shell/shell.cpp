@@ -24,21 +24,20 @@ QString withoutTrailingSlash(QString path) {
 // The entry of folder named like name, exact spelling first, else the first that
 // differs only in letter case; empty when there is none.
 QString entryIgnoringCase(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + "/" + name))
-        return name;
+    if (QFileInfo::exists(folder + "/" + name)) return name;
     const QStringList entries = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return QString();
 }
 
 bool desktopOpen(const QString& pathOrUrl) {
     // "http://…", "file:…", "mailto:…" are addresses; anything else is a local path.
     static const QRegularExpression scheme("^[A-Za-z][A-Za-z0-9+.-]+:");
-    const QUrl url = scheme.match(pathOrUrl).hasMatch() ? QUrl(pathOrUrl)
-                                                         : QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+    const QUrl url = scheme.match(pathOrUrl).hasMatch()
+                         ? QUrl(pathOrUrl)
+                         : QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
@@ -52,14 +51,12 @@ QString SpecialFolderPath(int csidl) {
     else if (csidl == CSIDL_MYMUSIC)
         folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     // Callers build below the folder without creating it, so only an existing one will do.
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return home;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return home;
     return withoutTrailingSlash(QDir::cleanPath(folder));
 }
 
 QString programFolder() {
-    if (!programFolderOverride.isEmpty())
-        return programFolderOverride;
+    if (!programFolderOverride.isEmpty()) return programFolderOverride;
     return withoutTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
@@ -69,28 +66,28 @@ void setProgramFolder(const QString& path) {
 
 QString assetPath(const QString& relative) {
     const QString root = programFolder();
+    const QString wanted = QString(relative).replace('\\', '/');
     QString found = root;
-    for (const QString& part : QString(relative).replace('\\', '/').split('/', Qt::SkipEmptyParts)) {
+    for (const QString& part : wanted.split('/', Qt::SkipEmptyParts)) {
         const QString entry = entryIgnoringCase(found, part);
-        if (entry.isEmpty())
-            return root + "/" + relative;
+        if (entry.isEmpty()) return QDir::cleanPath(root + "/" + wanted);
         found += "/" + entry;
     }
     return found;
 }
 
 bool moveToTrash(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).exists())
-        return false;
+    if (path.isEmpty() || !QFileInfo(path).exists()) return false;
     return QFile::moveToTrash(path);
 }
 
 bool openExternally(const QString& pathOrUrl) {
-    if (opener)
-        return opener(pathOrUrl);
+    if (opener) return opener(pathOrUrl);
     return desktopOpen(pathOrUrl);
 }
 
-void setOpener(std::function<bool(const QString&)> replacement) { opener = std::move(replacement); }
+void setOpener(std::function<bool(const QString&)> replacement) {
+    opener = std::move(replacement);
+}
 
 } // namespace shell

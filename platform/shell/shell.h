@@ -22,8 +22,8 @@ QString programFolder();
 void setProgramFolder(const QString& path);
 
 // A path below the program folder, each component matched without regard to letter
-// case ("files/NoCover.jpg" finds files/nocover.jpg). An exact match wins; when nothing
-// matches the result is programFolder() + "/" + relative as written.
+// case ("files/NoCover.jpg" finds files/nocover.jpg; a backslash also separates). An exact
+// match wins; when nothing matches the result is programFolder() + "/" + relative.
 QString assetPath(const QString& relative);
 
 // Moves a file or folder to the freedesktop trash; never deletes permanently.

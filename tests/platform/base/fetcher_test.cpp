@@ -44,8 +44,8 @@ TEST_F(FetcherTest, DownloadsTheBytesOfAnAddress) {
 }
 
 TEST_F(FetcherTest, OnlyHttpAndHttpsAddressesAreFetched) {
-    for (const char* address : {"file:///etc/hostname", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "http://",
-                                "/etc/hostname"}) {
+    for (const char* address : {"file:///etc/hostname", "ftp://127.0.0.1/x", "javascript:alert(1)", "",
+                                "http://", "/etc/hostname"}) {
         const net::Reply reply = fetched(QUrl(address));
         EXPECT_FALSE(reply.ok()) << address;
         EXPECT_TRUE(reply.bytes.isEmpty()) << address;
@@ -103,7 +103,8 @@ TEST_F(FetcherTest, ABodyOverTheCapFails) {
 TEST_F(FetcherTest, RedirectsAreFollowedOnlyToWebAddresses) {
     server.respond("/moved", "HTTP/1.1 302 Found\r\nLocation: /here\r\nContent-Length: 0\r\n\r\n");
     server.respond("/here", 200, "picture");
-    server.respond("/local", "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n");
+    server.respond("/local",
+                   "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n");
 
     EXPECT_EQ(fetched(server.url("/moved")).bytes, "picture");
 
@@ -182,7 +183,8 @@ TEST(PageTextTest, DecodesByHeaderThenByThePageThenAsUtf8) {
         {"text/html; charset=\"utf-8\"", "caf\xC3\xA9", QString::fromUtf8("café")},
         {"text/plain", "caf\xC3\xA9 <ClickUrl>", QString::fromUtf8("café <ClickUrl>")},
         {"", QByteArray("\xFF\xFE<\0U\0>\0", 8), "<U>"},
-        {"text/html", "<meta charset=\"iso-8859-1\">caf\xE9", QString::fromUtf8("<meta charset=\"iso-8859-1\">café")},
+        {"text/html", "<meta charset=\"iso-8859-1\">caf\xE9",
+         QString::fromUtf8("<meta charset=\"iso-8859-1\">café")},
         {"text/html; charset=x-no-such-thing", "caf\xC3\xA9", QString::fromUtf8("café")},
     };
     for (const auto& c : cases)

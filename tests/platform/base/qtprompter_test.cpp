@@ -2,6 +2,7 @@
 #include "tests/support/testenv.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -10,9 +11,10 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -24,8 +26,7 @@ namespace {
 using namespace prompts;
 
 // The visible modal dialog of that type, if one is shown.
-template <typename Dialog>
-Dialog* shownDialog() {
+template <typename Dialog> Dialog* shownDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible() && dialog->isModal())
             return dialog;
@@ -43,10 +44,8 @@ void giveUp(const QString& why) {
 // warning box) fails the test instead of hanging it.
 void expectClosed(QPointer<QWidget> dialog, int triesLeft = 300) {
     QTimer::singleShot(10, [dialog, triesLeft] {
-        if (!dialog || !dialog->isVisible())
-            return;
-        if (triesLeft > 0)
-            return expectClosed(dialog, triesLeft - 1);
+        if (!dialog || !dialog->isVisible()) return;
+        if (triesLeft > 0) return expectClosed(dialog, triesLeft - 1);
         const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         giveUp("the dialog stayed open" + (box ? ", showing \"" + box->text() + "\"" : QString()));
     });
@@ -54,10 +53,10 @@ void expectClosed(QPointer<QWidget> dialog, int triesLeft = 300) {
 
 // Runs act on the modal dialog as soon as it is shown. Gives up after about five seconds,
 // so that a test fails instead of hanging.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog*)> act, int triesLeft = 500) {
+template <typename Dialog> void whenShown(std::function<void(Dialog*)> act, int triesLeft = 500) {
     QTimer::singleShot(10, [act, triesLeft] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
             expectClosed(dialog);
             act(dialog);
         } else if (triesLeft > 0) {
@@ -66,6 +65,18 @@ void whenShown(std::function<void(Dialog*)> act, int triesLeft = 500) {
             giveUp("the dialog was not shown");
         }
     });
+}
+
+// Chooses path as a user typing it would. Qt's dialog fills its views from another thread,
+// and a selection made through them could be undone by a late update; the typed name
+// with no selection in the views is read at once.
+void choose(QFileDialog* dialog, const QString& path) {
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) view->selectionModel()->clear();
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 QList<QMessageBox::StandardButton> shownButtons(QMessageBox* box) {
@@ -85,7 +96,10 @@ TEST(QtPrompterTest, MessageBoxShowsTheOldButtonsAndIconAndReturnsTheClickedOne)
         QMessageBox::Icon icon;
     } cases[] = {
         {vbOKOnly, {SB::Ok}, {{SB::Ok, vbOK}}, QMessageBox::NoIcon},
-        {vbOKCancel + vbQuestion, {SB::Ok, SB::Cancel}, {{SB::Ok, vbOK}, {SB::Cancel, vbCancel}}, QMessageBox::Question},
+        {vbOKCancel + vbQuestion,
+         {SB::Ok, SB::Cancel},
+         {{SB::Ok, vbOK}, {SB::Cancel, vbCancel}},
+         QMessageBox::Question},
         {vbAbortRetryIgnore + vbCritical,
          {SB::Abort, SB::Retry, SB::Ignore},
          {{SB::Abort, vbAbort}, {SB::Retry, vbRetry}, {SB::Ignore, vbIgnore}},
@@ -94,8 +108,14 @@ TEST(QtPrompterTest, MessageBoxShowsTheOldButtonsAndIconAndReturnsTheClickedOne)
          {SB::Yes, SB::No, SB::Cancel},
          {{SB::Yes, vbYes}, {SB::No, vbNo}, {SB::Cancel, vbCancel}},
          QMessageBox::Warning},
-        {vbYesNo + vbInformation, {SB::Yes, SB::No}, {{SB::Yes, vbYes}, {SB::No, vbNo}}, QMessageBox::Information},
-        {vbRetryCancel, {SB::Retry, SB::Cancel}, {{SB::Retry, vbRetry}, {SB::Cancel, vbCancel}}, QMessageBox::NoIcon},
+        {vbYesNo + vbInformation,
+         {SB::Yes, SB::No},
+         {{SB::Yes, vbYes}, {SB::No, vbNo}},
+         QMessageBox::Information},
+        {vbRetryCancel,
+         {SB::Retry, SB::Cancel},
+         {{SB::Retry, vbRetry}, {SB::Cancel, vbCancel}},
+         QMessageBox::NoIcon},
     };
     QtPrompter prompter;
     for (const auto& c : cases) {
@@ -106,7 +126,8 @@ TEST(QtPrompterTest, MessageBoxShowsTheOldButtonsAndIconAndReturnsTheClickedOne)
                 EXPECT_EQ(box->windowTitle(), "Varlow");
                 EXPECT_EQ(box->icon(), c.icon) << c.buttons;
                 EXPECT_EQ(shownButtons(box), expectedShown) << c.buttons;
-                EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(c.shown.first())) << c.buttons;
+                EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(c.shown.first()))
+                    << c.buttons;
                 box->button(button)->click();
             });
             EXPECT_EQ(prompter.msgBox(nullptr, "Question", c.buttons, "Varlow"), answer) << c.buttons;
@@ -127,7 +148,8 @@ TEST(QtPrompterTest, MessageBoxTextIsPlainText) {
 
 TEST(QtPrompterTest, EscapeGivesTheCancelLikeAnswer) {
     QtPrompter prompter;
-    for (const int buttons : {vbOKOnly, vbOKCancel, vbAbortRetryIgnore, vbYesNoCancel, vbYesNo, vbRetryCancel}) {
+    for (const int buttons :
+         {vbOKOnly, vbOKCancel, vbAbortRetryIgnore, vbYesNoCancel, vbYesNo, vbRetryCancel}) {
         whenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
         EXPECT_EQ(prompter.msgBox(nullptr, "Question", buttons, "Varlow"), cancelAnswer(buttons)) << buttons;
     }
@@ -175,7 +197,8 @@ TEST(QtPrompterTest, OldFiltersBecomeQtNameFilters) {
     } cases[] = {
         {"All image files (*.bmp,*.jpg,*.gif)|*.BMP;*.JPG;*.gif|BMP files (*.bmp)|*.BMP|JPG files "
          "(*.jpg)|*.JPG|GIF files (*.gif)|*.GIF",
-         {"All image files (*.bmp *.jpg *.gif)", "BMP files (*.bmp)", "JPG files (*.jpg)", "GIF files (*.gif)"}},
+         {"All image files (*.bmp *.jpg *.gif)", "BMP files (*.bmp)", "JPG files (*.jpg)",
+          "GIF files (*.gif)"}},
         {"All image files (*.bmp,*.jpg,*.pcx)|*.BMP;*.JPG;*.PCX|", {"All image files (*.bmp *.jpg *.pcx)"}},
         {"Pictures|*.png", {"Pictures (*.png)"}},
         {"|*.txt", {"*.txt (*.txt)"}},
@@ -198,8 +221,7 @@ TEST(QtPrompterTest, OpenFileStartsInTheFolderWithTheFiltersAndGivesTheChosenFil
         EXPECT_EQ(dialog->directory().absolutePath(), folder);
         EXPECT_EQ(dialog->nameFilters(), QStringList({"JPG files (*.jpg)", "GIF files (*.gif)"}));
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-        dialog->selectFile(folder + "/cover.jpg");
-        static_cast<QDialog*>(dialog)->accept();
+        choose(dialog, folder + "/cover.jpg");
     });
     EXPECT_EQ(prompter.openFile(nullptr, "", "JPG files (*.jpg)|*.JPG|GIF files (*.gif)|*.GIF", folder),
               folder + "/cover.jpg");
@@ -250,8 +272,7 @@ TEST(QtPrompterTest, FolderPickerGivesAnExistingFolderWithoutTrailingSlash) {
         EXPECT_EQ(dialog->windowTitle(), "Locate the area that contains your music files");
         EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-        dialog->selectFile(music + "/Rock/");
-        static_cast<QDialog*>(dialog)->accept();
+        choose(dialog, music + "/Rock/");
     });
     EXPECT_EQ(prompter.browseForFolder(nullptr, "Locate the area that contains your music files", music),
               music + "/Rock");

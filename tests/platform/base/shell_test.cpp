@@ -85,6 +85,7 @@ TEST_F(ShellTest, AssetPathIgnoresLetterCase) {
         {"skins/metal-bar", program + "/skins/Metal-Bar"},
         {"files/missing.jpg", program + "/files/missing.jpg"},
         {"Missing/NoCover.jpg", program + "/Missing/NoCover.jpg"},
+        {"files\\Missing.jpg", program + "/files/Missing.jpg"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::assetPath(c.asked), c.found) << c.asked;
