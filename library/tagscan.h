@@ -1,30 +1,278 @@
 #pragma once
 
+#include "library/scanrules.h"
 #include "platform/forms/form.h"
+#include "platform/tags/resultcode.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+class DataControl;
+class FileListBox;
+class FolderCovers;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+class SongWriter;
+namespace db {
+class Recordset;
+}
+namespace forms {
+class Label;
+}
+namespace tags {
+class TagComponent;
+}
 
-// The scanner window: one window for every library task, each task on a panel of its
-// own placed at the window's top-left corner.
+// The scanner window: one window for every library task, each on a panel of its own at
+// the window's top-left corner. form1's `tagmode` names the task: the opener shows the
+// task's panel, and every activation fills it. Its own tasks here: adding a folder of
+// music, the full rescan of the music folder, and reading a file's tags into the editor's
+// boxes.
 class tagscan : public forms::Form {
     Q_OBJECT
 public:
     tagscan();
+    ~tagscan() override;
 
     // The task panels.
-    QWidget* Picture3 = nullptr; // tag editor
-    QWidget* genrebox = nullptr; // album genre
-    QWidget* Picture4 = nullptr; // the scan page
-    QWidget* Picture5 = nullptr; // rename album
-    QWidget* Picture6 = nullptr; // delete album or song
-    QWidget* Picture7 = nullptr; // add music
-    QWidget* Frame4 = nullptr;   // cover art
+    QFrame* Picture3 = nullptr; // tag editor
+    QFrame* genrebox = nullptr; // album genre
+    QFrame* Picture4 = nullptr; // the scan page
+    QFrame* Picture5 = nullptr; // rename album
+    QFrame* Picture6 = nullptr; // delete album or song
+    QFrame* Picture7 = nullptr; // add music
+    QFrame* Frame4 = nullptr;   // cover art
 
-    // The scan page.
-    QWidget* Picture9 = nullptr;
-    QLineEdit* textpath = nullptr; // the folder to scan
-    QPushButton* Command8 = nullptr; // "Done"
+    // Labels that every task showing them moves onto its own panel.
+    forms::Label* Label2 = nullptr; // add page: the hint; rename page: the album's comment
+    forms::Label* Label3 = nullptr; // the album (or the track's path) in hand
 
+    // Add page.
+    QPushButton* Command22 = nullptr; // "Browse"
+    QPushButton* Command21 = nullptr; // "Rebuild Library"
+    QPushButton* Command20 = nullptr; // "Add to Library"
+    QPushButton* Command19 = nullptr; // "Close"
+    QLineEdit* textpath2 = nullptr;   // the folder to add
+    forms::Label* Label11 = nullptr;
+    forms::Label* Label12 = nullptr;
+    forms::Label* Label17 = nullptr; // progress and result
+
+    // Scan page.
+    QPushButton* cmdSelectFile = nullptr; // "SCAN"
+    QPushButton* Command10 = nullptr;     // "Browse to Music Folder"
+    QPushButton* Command8 = nullptr;      // "Done"
+    QLineEdit* textpath = nullptr;        // the music folder
+    QCheckBox* Check2 = nullptr;          // cover from the folder's pictures
+    QCheckBox* Check6 = nullptr;          // file "The Band" under "Band"
+    QLineEdit* Text3 = nullptr;           // status
+    QLineEdit* Text5 = nullptr;           // start and time taken
+    QLineEdit* Text9 = nullptr;           // the album being catalogued
+    FileListBox* File1 = nullptr;         // the pictures of the folder being catalogued
+    forms::Label* Label1 = nullptr;       // the title being catalogued
+    forms::Label* Label19 = nullptr;
+    forms::Label* Label20 = nullptr;
+    forms::Label* Label25 = nullptr;
+    forms::Label* Label26 = nullptr;
+    QFrame* Picture9 = nullptr; // tips, and the summary at the end
+    forms::Label* Label21 = nullptr;
+    forms::Label* Label22 = nullptr;
+    forms::Label* Label23 = nullptr;
+    forms::Label* Label24 = nullptr;
+
+    // Tag editor: the boxes that a file's tags fill and the row's columns they show.
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QFrame* Picture8 = nullptr; // "please wait"
+    forms::Label* Label18 = nullptr;
+    QTableWidget* grid = nullptr;
+    QLineEdit* txtAlbum = nullptr;
+    QLineEdit* txtArtist = nullptr;
+    QLineEdit* txtTitle = nullptr;
+    QLineEdit* txtTrackNum = nullptr;
+    QLineEdit* cboGenre = nullptr;
+    QLineEdit* txtyear = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    QLineEdit* txtCopyright = nullptr;
+    QPlainTextEdit* txtlyric = nullptr;
+    QLineEdit* txtencodedby = nullptr;
+    QLineEdit* txtURL = nullptr;
+    QLineEdit* txtOriginalArtist = nullptr;
+    QLineEdit* txtComposer = nullptr;
+    QLineEdit* Combotxt = nullptr; // DisplayName
+    QLineEdit* rootpath = nullptr;
+    QLineEdit* Text6 = nullptr; // RootPath
+    QLineEdit* Text7 = nullptr; // AlbumArt
+    QLineEdit* textimg = nullptr;
+    forms::Label* txtSourceFile = nullptr; // Path: the file whose tags are shown
+    forms::Label* Label16 = nullptr;       // ID
+    forms::Label* lblartist = nullptr;
+    forms::Label* lblalbum = nullptr;
+    forms::Label* lbltitle = nullptr;
+    forms::Label* lbltracknum = nullptr;
+    forms::Label* lblgenre = nullptr;
+    forms::Label* lblyear = nullptr;
+    forms::Label* Label4 = nullptr; // how the album will be displayed
+    forms::Label* Label13 = nullptr;
+    forms::Label* Label14 = nullptr;
+    forms::Label* Label15 = nullptr;
+    forms::Label* lblnumofpics = nullptr;
+    QCheckBox* Check1 = nullptr;      // multi-artist compilation
+    QCheckBox* Check4 = nullptr;      // file without a leading "The"
+    QLabel* LocImage = nullptr;       // the album's cover file
+    QLabel* ImgCover = nullptr;       // the file's tag picture
+    QPushButton* Command3 = nullptr;  // "Done"
+    QPushButton* Command11 = nullptr; // "Cancel"
+
+    // Cover art.
+    QTextBrowser* WebBrowser1 = nullptr;
+    QLabel* imagecoll = nullptr;
+    forms::Label* Labelcoll = nullptr;
+    QPushButton* Command1 = nullptr;  // "Google"
+    QPushButton* Command2 = nullptr;  // "Cancel"
+    QPushButton* Command4 = nullptr;  // "Paste from Clipboard"
+    QPushButton* Command5 = nullptr;  // "Browse PC"
+    QPushButton* Command6 = nullptr;  // "<< Back"
+    QPushButton* Command7 = nullptr;  // "Okay"
+    QPushButton* Command25 = nullptr; // "Auto Scan"
+
+    // Rename.
+    QLineEdit* Text2 = nullptr;
+    forms::Label* Label8 = nullptr;
+    forms::Label* Label9 = nullptr;
+    forms::Label* Label35 = nullptr;
+    QCheckBox* Check8 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // Delete album or song.
+    QLineEdit* Text4 = nullptr;
+    forms::Label* Label10 = nullptr;
+    forms::Label* Label28 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QPushButton* Command12 = nullptr; // "OK"
+    QPushButton* Command13 = nullptr; // "Cancel"
+
+    // Genre.
+    QComboBox* Combo2 = nullptr;
+    QPushButton* Command23 = nullptr; // "OK"
+    QPushButton* Command24 = nullptr; // "Cancel"
+    forms::Label* Label31 = nullptr;
+    forms::Label* Label32 = nullptr;
+    forms::Label* Label33 = nullptr;
+    forms::Label* Label34 = nullptr;
+
+    // The window's data control and its tag component (a new one at every activation).
+    DataControl* DBsong = nullptr;
+    std::unique_ptr<tags::TagComponent> cTags;
+
+    // Scan state, set by the callers of SearchForFiles.
+    QString scanRoot;    // ends with "/"
+    QString scanPattern; // "*.mp3;*.wma; *.ogg" or "*.mp3;*.wma"
+    long trackCount = 0; // files catalogued
+    long entryCount = 0; // folder entries visited
+    long pictureCount = 0;
+    bool hasPicture = false;
+
+    // Reading a file's tags into the boxes; the result code of the read.
+    tags::ResultCode ReadTags(const QString& sFileName);
+    void ReadBinariesTags(const QString& sFileName);
+    void cTags_ReadTags(int wIndex, const QString& sName, const QString& sType, const QString& sValue);
+    void cTags_ReadBinaryTags(int wIndex, const QString& pwszAttribName, const QByteArray& picture);
+    // The message for a tag component's result code; "" for a code it does not know.
+    static QString errortext(quint32 code);
+    // The index of the attribute a box shows, as text ("" when none was read).
+    static QString Tag(const QWidget* control);
+    static void setTag(QWidget* control, const QString& tag);
+
+    // Catalogues the audio files below `sRoot` (ending with "/") into the library.
+    void SearchForFiles(const QString& sRoot);
+    void labelchange();
+    void LocalImage();
+    // Rebuilds the main window's grid from the library (on the page it showed) and closes.
+    void updater();
+    // Whether a folder walk is running: nothing may then start another, switch the task
+    // or close a window.
+    bool walking() const { return walk != nullptr; }
+
+    void Form_Activate() override;
+    void Form_Paint();
+    void cmdSelectFile_Click();
     void Command8_Click();
+    void Command10_Click();
+    void Command13_Click();
+    void Command19_Click();
+    void Command20_Click();
+    void Command21_Click();
+    // Shows the scan page with the music folder last chosen.
+    void showScanPage();
+    void Command22_Click();
+    void CancelButton_Click();
+
+protected:
+    void Form_Unload(int& Cancel) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Walk;
+
+    void createAddPage();
+    void createScanPage();
+    void createEditor();
+    void createEditorBoxes();
+    void createCoverPage();
+    void createRenamePage();
+    void createDeletePage();
+    void createGenrePage();
+    void placeSharedLabels(QWidget* panel);
+    void paintIfColoursChanged();
+    void newTagComponent();
+
+    void setupEditor();
+    void setupCover();
+    void setupFromQuery(const QString& sql, const std::function<void(db::Recordset&)>& fill);
+    void setupGenre();
+
+    tags::ResultCode readAttributes(const QString& sFileName);
+    scanrules::TagTexts readTexts() const;
+    // The boxes of the attributes, in the order of readValues.
+    std::array<QWidget*, 13> boxes() const;
+
+    // The walk.
+    long catalogueFolder(const QString& folder, const QString& patterns);
+    void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
+    QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
+    bool saveCover(const QString& path) const;
+    void afterEntry();
+    void showProgress();
+    bool readableFolder(const QString& folder);
+    void reportUnsaved(long saved);
+
+    // One value read from the file: the value and the attribute's index.
+    using ReadValue = std::optional<std::pair<QString, int>>;
+    std::array<ReadValue, 13> readValues; // in the order of the attribute-to-box table
+    QByteArray coverData;                 // the bytes of the picture in ImgCover
+
+    Walk* walk = nullptr;
+    std::unique_ptr<SongWriter> writer;
+    std::set<std::pair<unsigned long long, unsigned long long>> visitedFolders;
+    QElapsedTimer progressClock;
+    scanrules::SongFields lastRow;
+    QString paintedColours; // the colours Form_Paint last applied
+    int albumxHold = 0;     // form1's albumx across the main window's rebuild
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "library/folderlisting.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// The album cover files of one folder ("ZZZ_" + display name + ".jpg"), found from the
+// folder's listing whatever the letter case of their prefix: the scanner names them
+// "ZZZ_", the web cover finder "zzz_".
+class FolderCovers {
+public:
+    explicit FolderCovers(const std::vector<folderlisting::Entry>& entries);
+
+    // The name of the folder's cover file for `coverName` ("ZZZ_..."), or "" when none
+    // exists; an exact "ZZZ_" name wins over another case of the prefix.
+    QString find(const QString& coverName) const;
+    // A cover file just written to the folder.
+    void add(const QString& name);
+
+    static QString coverName(const QString& displayName);
+
+private:
+    static QString key(const QString& name);
+    QHash<QString, QString> byKey; // name with the prefix in upper case -> name on disk
+};

@@ -1,0 +1,94 @@
+#include "library/songwriter.h"
+
+#include "platform/db/database.h"
+
+namespace {
+
+constexpr std::size_t batchSize = 500;
+
+} // namespace
+
+// The library as the writing thread holds it: opened with the first batch.
+struct SongWriter::Target {
+    QString path;
+    std::unique_ptr<db::Database> library;
+    std::unique_ptr<db::Recordset> songs;
+    int saved = 0;
+
+    bool open() {
+        if (!songs) {
+            library = db::Database::OpenDatabase(path);
+            // No row is read: the recordset serves only to add rows.
+            songs =
+                library ? library->OpenRecordset(QStringLiteral("SELECT * from Song WHERE 1 = 0")) : nullptr;
+        }
+        return songs != nullptr;
+    }
+
+    void close() {
+        songs.reset();
+        library.reset();
+    }
+
+    void set(const QString& column, const QString& value) {
+        if (!value.isEmpty()) songs->setField(column, value);
+    }
+
+    bool save(const scanrules::SongFields& row) {
+        if (!songs->AddNew()) return false;
+        set(QStringLiteral("Path"), row.path);
+        set(QStringLiteral("RootPath"), row.rootPath);
+        set(QStringLiteral("DisplayName"), row.displayName);
+        set(QStringLiteral("Title"), row.title);
+        set(QStringLiteral("Artist"), row.artist);
+        set(QStringLiteral("Album"), row.album);
+        set(QStringLiteral("Genre"), row.genre);
+        set(QStringLiteral("TrackNo"), row.trackNo);
+        set(QStringLiteral("Dated"), row.dated);
+        set(QStringLiteral("Comment"), row.comment);
+        set(QStringLiteral("AlbumArt"), row.albumArt);
+        return songs->Update();
+    }
+
+    void write(const std::vector<scanrules::SongFields>& rows) {
+        if (!open()) return;
+        const bool inTransaction = library->BeginTrans();
+        int added = 0;
+        for (const scanrules::SongFields& row : rows)
+            added += save(row) ? 1 : 0;
+        if (!inTransaction || library->CommitTrans()) {
+            saved += added;
+            return;
+        }
+        library->Rollback();
+    }
+};
+
+SongWriter::SongWriter(const QString& libraryPath) : target(std::make_shared<Target>()) {
+    target->path = libraryPath;
+    pool.setMaxThreadCount(1);
+    batch.reserve(batchSize);
+}
+
+SongWriter::~SongWriter() {
+    finish();
+}
+
+void SongWriter::add(scanrules::SongFields row) {
+    batch.push_back(std::move(row));
+    if (batch.size() >= batchSize) flush();
+}
+
+void SongWriter::flush() {
+    if (batch.empty()) return;
+    pool.start([target = target, rows = std::move(batch)] { target->write(rows); });
+    batch = {};
+    batch.reserve(batchSize);
+}
+
+int SongWriter::finish() {
+    flush();
+    pool.waitForDone();
+    target->close();
+    return target->saved;
+}

@@ -1,0 +1,371 @@
+// Filling the library from the music folders: the full rescan, "Add to Library", their
+// folder pickers, and the folder walk that both run.
+#include "library/tagscan.h"
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "controls/slider.h"
+#include "library/filelistbox.h"
+#include "library/foldercovers.h"
+#include "library/folderlisting.h"
+#include "library/rebuild.h"
+#include "library/songwriter.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/media/player.h"
+#include "platform/prompts/prompts.h"
+#include "platform/shell/shell.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTime>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString pickerTitle = QStringLiteral("Locate the area that contains your music files");
+// How often a walk shows its progress: often enough to look live, seldom enough that
+// drawing does not slow the walk.
+constexpr int progressIntervalMs = 50;
+
+// A count as "###,###,###,##0" shows it.
+QString grouped(long count) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<qlonglong>(count));
+}
+
+int rowCount(const QString& sql) {
+    auto library = app::openLibrary();
+    auto rows = library ? library->OpenRecordset(sql) : nullptr;
+    return rows ? rows->RecordCount() : 0;
+}
+
+void enable(std::initializer_list<QWidget*> controls, bool enabled) {
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+}
+
+} // namespace
+
+// While a walk runs the scanner refuses a second walk, a task switch and closing; the other
+// windows, whose menus and buttons open the scanner's tasks, take no input and stay open.
+class tagscan::Walk : public QObject {
+public:
+    explicit Walk(tagscan& window) : window(window) {
+        window.walk = this;
+        window.setCursor(Qt::WaitCursor);
+        for (forms::Form* other : forms::loadedForms()) {
+            if (other == &window) continue;
+            others.emplace_back(other, other->isEnabled());
+            other->setEnabled(false);
+            other->installEventFilter(this);
+        }
+    }
+    ~Walk() override {
+        window.walk = nullptr;
+        window.unsetCursor();
+        for (const auto& [other, wasEnabled] : others) {
+            if (!other) continue;
+            other->removeEventFilter(this);
+            other->setEnabled(wasEnabled);
+        }
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close) return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+
+private:
+    tagscan& window;
+    std::vector<std::pair<QPointer<forms::Form>, bool>> others;
+};
+
+// "SCAN": the library is rebuilt keeping the settings and playlists, then the music
+// folder is catalogued into it.
+void tagscan::cmdSelectFile_Click() {
+    if (walking()) return;
+    Text3->setText(QStringLiteral("Clearing existing database"));
+    const QString folder = textpath->text();
+    if (folder.isEmpty()) return;
+    if (!readableFolder(folder)) {
+        Text3->setText(QStringLiteral("Status: Ready"));
+        return;
+    }
+    const std::initializer_list<QWidget*> startControls = {cmdSelectFile, Command8, Check2, Check6,
+                                                           Command10};
+    enable(startControls, false);
+    form1& main = forms::get<form1>();
+    {
+        const Walk guard(*this);
+        main.media1->stop();
+        main.Slider1->setValue(static_cast<qint32>(main.media1->currentPosition()));
+        const QString scratch = QFileInfo(app::dbpathvar).path() + QStringLiteral("/temp.dat");
+        if (const auto failure = rebuild::replaceLibrary(
+                app::dbpathvar, shell::assetPath(QStringLiteral("tracks.bak")), scratch)) {
+            Text3->setText(QStringLiteral("Status: Ready"));
+            enable(startControls, true);
+            prompts::MsgBox(
+                QStringLiteral("Varlow could not rebuild its music library, so the library was left as "
+                               "it was:\n\n") +
+                    *failure,
+                prompts::vbExclamation, app::apptitle, this);
+            return;
+        }
+        Text5->setText(QStringLiteral("Commenced: ") + QTime::currentTime().toString(Qt::TextDate));
+        QElapsedTimer clock;
+        clock.start();
+        Text3->setText(QStringLiteral("Searching..."));
+        const long saved = catalogueFolder(folder, QStringLiteral("*.mp3;*.wma; *.ogg"));
+        const double seconds = std::round(static_cast<double>(clock.elapsed()) / 10.0) / 100.0;
+        Text5->setText(QStringLiteral("Time taken: ") + app::timeformat(seconds) + u's');
+        Text3->setText(QStringLiteral("Library complete - Tracks catalogued: ") + grouped(trackCount));
+        Picture9->setVisible(true);
+        Label21->setCaption(QStringLiteral("Finished! Click done to continue..."));
+        const int albums = rowCount(QStringLiteral("Select distinct displayname  FROM Song"));
+        const int artists = rowCount(QStringLiteral("select distinct Artist FROM Song"));
+        Label22->setCaption(
+            QStringLiteral("Albums scanned: %1.   Artists identified: %2.  Tracks catalogued: ")
+                .arg(albums)
+                .arg(artists) +
+            grouped(trackCount));
+        Label23->setCaption(QStringLiteral(
+            "* Don't forget to go to Settings to pick an album cover size and colour scheme that suits you"));
+        Label24->setCaption(
+            QStringLiteral("* Read the Help files for advice about dealing with bad tags - especially "
+                           "from compilation albums.  Go to Settings to scan for artwork"));
+        Command8->setEnabled(true);
+        reportUnsaved(saved);
+    }
+    main.albumlister();
+    if (main.X == 0) main.X = 1;
+    main.unloader();
+
+    auto library = app::openLibrary();
+    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
+    if (settings && settings->Edit()) {
+        settings->setField(QStringLiteral("Article"), Check6->isChecked() ? 1 : 0);
+        settings->Update();
+    }
+}
+
+// "Add to Library": the music of one folder is added to the tracks already there.
+void tagscan::Command20_Click() {
+    if (walking()) return;
+    const QString folder = textpath2->text();
+    if (folder.isEmpty() || !readableFolder(folder)) return;
+    if (!app::openLibrary()) {
+        prompts::MsgBox(QStringLiteral("Varlow could not open its music library:\n\n") + app::dbpathvar,
+                        prompts::vbExclamation, app::apptitle, this);
+        return;
+    }
+    Command20->setEnabled(false);
+    Label2->hide();
+    {
+        const Walk guard(*this);
+        QElapsedTimer clock;
+        clock.start();
+        Label17->setCaption(QStringLiteral("Please wait - updating Library..."));
+        const long saved = catalogueFolder(folder, QStringLiteral("*.mp3;*.wma"));
+        Label17->setCaption(QStringLiteral("Update complete - tracks catalogued: ") + grouped(trackCount) +
+                            QStringLiteral(" - Time taken: ") +
+                            QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 2) +
+                            QStringLiteral("  seconds"));
+        reportUnsaved(saved);
+    }
+    form1& main = forms::get<form1>();
+    main.albumlister();
+    if (main.X == 0) main.X = 1;
+    main.unloader();
+}
+
+// The music folder of the scan page; a chosen folder is also kept as the settings' music folder.
+void tagscan::Command10_Click() {
+    const QString chosen = prompts::BrowseForFolder(pickerTitle, QString(), this);
+    if (chosen.isEmpty()) return;
+    textpath->setText(chosen);
+    auto library = app::openLibrary();
+    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
+    if (!settings || !settings->Edit() || !settings->setField(QStringLiteral("Val6"), chosen) ||
+        !settings->Update())
+        prompts::MsgBox(QStringLiteral("Varlow could not keep the music folder in its library:\n\n") +
+                            app::dbpathvar,
+                        prompts::vbExclamation, app::apptitle, this);
+}
+
+// "Rebuild Library": the add page gives way to the scan page.
+void tagscan::Command21_Click() {
+    if (walking()) return;
+    showScanPage();
+}
+
+// The scan page with the music folder last chosen, as the settings window and the add
+// page's "Rebuild Library" open it.
+void tagscan::showScanPage() {
+    setCaption(QStringLiteral("Varlow Library Database"));
+    forms::get<form1>().cleantagscan();
+    Picture4->setVisible(true);
+    forms::setLeft(Picture4, 0);
+    forms::setTop(Picture4, 0);
+    forms::setBackColor(Picture4, app::colourFromText(app::backcolour));
+    setHeight(7970);
+    setWidth(13155);
+    forms::setBackColor(Picture3, app::colourFromText(app::panelcolour));
+    auto library = app::openLibrary();
+    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
+    if (settings && !settings->eof())
+        if (const auto val6 = app::CStr(settings->field(QStringLiteral("Val6")))) textpath->setText(*val6);
+}
+
+// "Browse" of the add page: a chosen folder goes into the box; either way the page can add.
+void tagscan::Command22_Click() {
+    if (walking()) return;
+    const QString chosen = prompts::BrowseForFolder(pickerTitle, QString(), this);
+    if (!chosen.isEmpty()) textpath2->setText(chosen);
+    Command20->setEnabled(true);
+}
+
+bool tagscan::readableFolder(const QString& folder) {
+    if (folderlisting::list(folder)) return true;
+    prompts::MsgBox(QStringLiteral("Varlow cannot read the folder \"%1\", so the library was left as it was.")
+                        .arg(folder),
+                    prompts::vbExclamation, app::apptitle, this);
+    return false;
+}
+
+void tagscan::reportUnsaved(long saved) {
+    if (saved >= trackCount) return;
+    prompts::MsgBox(
+        QStringLiteral("Varlow could not save %1 of the %2 tracks it found into its music library.")
+            .arg(trackCount - saved)
+            .arg(trackCount),
+        prompts::vbExclamation, app::apptitle, this);
+}
+
+// The walk of one search, with the scan state set up for it; the number of rows saved.
+long tagscan::catalogueFolder(const QString& folder, const QString& patterns) {
+    scanRoot = folder.endsWith(u'/') ? folder : folder + u'/';
+    scanPattern = patterns;
+    trackCount = 0;
+    entryCount = 0;
+    visitedFolders.clear();
+    writer = std::make_unique<SongWriter>(app::dbpathvar);
+    progressClock.start();
+    SearchForFiles(scanRoot);
+    showProgress();
+    const long saved = writer->finish();
+    writer.reset();
+    return saved;
+}
+
+// Depth first, each folder's entries in the order the file system gives them; folders
+// whose names begin with "." are left out, and a folder reached again through a link is
+// not walked twice.
+void tagscan::SearchForFiles(const QString& sRoot) {
+    const auto id = folderlisting::folderId(sRoot);
+    if (!id || !visitedFolders.insert(*id).second) return;
+    const auto entries = folderlisting::list(sRoot);
+    if (!entries) return;
+    FolderCovers covers(*entries);
+    for (const folderlisting::Entry& entry : *entries) {
+        if (entry.kind == folderlisting::Entry::Kind::Folder) {
+            if (!entry.name.startsWith(u'.')) SearchForFiles(sRoot + entry.name + u'/');
+        } else if (entry.kind == folderlisting::Entry::Kind::File &&
+                   scanrules::MatchSpec(entry.name, scanPattern)) {
+            catalogue(sRoot, entry.name, covers);
+        }
+        afterEntry();
+    }
+}
+
+void tagscan::catalogue(const QString& folder, const QString& name, FolderCovers& covers) {
+    ++trackCount;
+    readAttributes(folder + name);
+    scanrules::SongFields row = scanrules::deriveSong(readTexts(), folder, name, Check6->isChecked());
+    File1->setPath(folder);
+    row.albumArt = coverFor(row, covers);
+    if (writer) writer->add(row);
+    lastRow = std::move(row);
+}
+
+// The album's cover: its cover file in the folder, else the file's tag picture saved as
+// that cover file, else (when asked for) the folder's first picture, else none. The tag
+// picture is read only when it is needed.
+QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers) {
+    const QString coverName = FolderCovers::coverName(row.displayName);
+    if (const QString existing = covers.find(coverName); !existing.isEmpty()) return row.rootPath + existing;
+    if (hasPicture) {
+        ReadBinariesTags(row.path);
+        if (!coverData.isEmpty() && saveCover(row.rootPath + coverName)) {
+            covers.add(coverName);
+            return row.rootPath + coverName;
+        }
+    }
+    if (Check2->isChecked() && File1->ListCount() > 0) return row.rootPath + File1->List(0);
+    return QStringLiteral("No Picture");
+}
+
+// A JPEG picture is written as it is, any other as JPEG; a file that cannot be written
+// whole leaves nothing behind.
+bool tagscan::saveCover(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (coverData.startsWith("\xFF\xD8\xFF")) {
+        if (file.write(coverData) != coverData.size()) return false;
+    } else if (!QImage::fromData(coverData).save(&file, "JPG", 90)) {
+        return false;
+    }
+    return file.commit();
+}
+
+void tagscan::afterEntry() {
+    ++entryCount;
+    if (trackCount == 1000) Picture9->setVisible(true);
+    if (trackCount == 2000 || trackCount == 3000) labelchange();
+    if (progressClock.hasExpired(progressIntervalMs)) {
+        showProgress();
+        progressClock.restart();
+    }
+    QCoreApplication::processEvents();
+}
+
+void tagscan::showProgress() {
+    Text3->setText(QStringLiteral("Building Tag Library - Tracks identified so far: ") + grouped(trackCount));
+    Label1->setCaption(lastRow.title);
+    Text9->setText(lastRow.displayName);
+}
+
+void tagscan::labelchange() {
+    if (trackCount == 2000) {
+        Label21->setCaption(QStringLiteral("You can also:"));
+        Label22->setCaption(QStringLiteral("* Right click on an Album Cover and select Get Cover Art to grab "
+                                           "an image from Google in seconds!"));
+        Label23->setCaption(QStringLiteral(
+            "* If you have many albums, jump to a letter via the keyboard or on-screen letterbar"));
+        Label24->setCaption(
+            QStringLiteral("* Create a Playlist of your favourite songs.  * Edit tags via right click"));
+    } else if (trackCount == 3000) {
+        Label21->setCaption(QStringLiteral("Some more tips:"));
+        Label22->setCaption(QStringLiteral(
+            "* Try out one of the built in Themes on the settings screen - or create your own"));
+        Label23->setCaption(QStringLiteral("* Search for tracks or artists using the Search screen"));
+        Label24->setCaption(
+            QStringLiteral("* Go and make a cup of tea!  You obviously have many songs on your PC... :-)"));
+    }
+}

@@ -1,0 +1,243 @@
+// The scanner window's tasks: the set-up that every activation runs for the task in
+// form1's `tagmode`, the window's colours, and its closing.
+#include "library/tagscan.h"
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "library/datacontrol.h"
+#include "library/filelistbox.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/forms/twips.h"
+#include "platform/shell/shell.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+// The genre names offered for an album, in their order.
+const QStringList genreNames =
+    QStringLiteral("Alternative,Ambient,Beats,Blues,Classical,Comedy,Country,Dance,Disco,"
+                   "Easy Listening,Electronic,Ethnic,Films & Musicals,Folk,Funk,Glam,Gothic,Grunge,"
+                   "Hip-Hop,House,Indie,Industrial,Jazz,Latin,Metal,New Wave,Oldies,Opera,Other,Pop,"
+                   "Punk,R&B,Raga,Rap,Reggae,Rock,Rock'n'Roll,Ska,Spoken Word,Swing")
+        .split(u',');
+
+QString quoted(const QString& text) {
+    return u'\'' + app::SqlQuote(text) + u'\'';
+}
+
+QColor colour(const QString& text) {
+    return app::colourFromText(text);
+}
+
+} // namespace
+
+// Runs every time the window becomes active, so each return to it fills the task anew.
+void tagscan::Form_Activate() {
+    if (walking()) return;
+    forms::setBackColor(Picture8, colour(app::panelcolour));
+    Picture8->setVisible(true);
+    forms::setForeColor(Label18, colour(app::textcolour));
+    setCursor(Qt::WaitCursor);
+    newTagComponent();
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdSelectFile, Command10, Check2, Check6})
+        control->setEnabled(true);
+    Label19->setCaption(
+        QStringLiteral("Scanning can take a short while, especially if you have a large collection of music "
+                       "- but you should "
+                       "only need to do it once.  Varlow will search for music files, extract any "
+                       "information from the tags, "
+                       "and add it to the library.  It will also attempt to remove illegal characters from "
+                       "tags, extract images "
+                       "from tags, or if not available, from the folder in which the song resides."));
+    Label20->setCaption(QStringLiteral(
+        "On a typical PC, Varlow can catalogue around 500 to 1500 songs per minute, i.e. 200 albums may take "
+        "around 2 - 4 minutes.  If your music files are all in one place then use the \"Browse\"  button to "
+        "tell "
+        "Varlow where your music is kept, to help speed things up. You should not interupt Varlow whilst it "
+        "is "
+        "scanning!  After scanning for music you can use the auto-scan for cover art on the Settings "
+        "screen."));
+
+    const form1& main = forms::get<form1>();
+    const QString& mode = main.tagmode;
+    const QString album = quoted(app::selalbum);
+    if (mode == QLatin1String("Tag")) {
+        setupEditor();
+    } else if (mode == QLatin1String("Cover")) {
+        setupCover();
+    } else if (mode == QLatin1String("Rename")) {
+        setupFromQuery(QStringLiteral("SELECT Album, Comment, DisplayName FROM Song where DisplayName = ") +
+                           album,
+                       [this](db::Recordset& row) {
+                           if (const auto albumName = app::CStr(row.field(0))) Text2->setText(*albumName);
+                           const auto comment = app::CStr(row.field(1));
+                           if (comment) Label2->setCaption(*comment);
+                           if (comment == QLatin1String("Compilation")) Check8->setChecked(true);
+                       });
+    } else if (mode == QLatin1String("Delete")) {
+        setupFromQuery(QStringLiteral("SELECT DisplayName, Comment FROM Song where DisplayName = ") + album,
+                       [this](db::Recordset& row) {
+                           if (const auto name = app::CStr(row.field(0))) Text4->setText(*name);
+                       });
+    } else if (mode == QLatin1String("DeleteSong")) {
+        setupFromQuery(QStringLiteral("SELECT Title, Path FROM Song where DisplayName = ") + album +
+                           QStringLiteral(" and Title = ") + quoted(main.SongsTidy->Text()),
+                       [this](db::Recordset& row) {
+                           if (const auto title = app::CStr(row.field(0))) Text4->setText(*title);
+                           if (const auto path = app::CStr(row.field(1))) Label3->setCaption(*path);
+                       });
+    } else if (mode == QLatin1String("Genre")) {
+        setupGenre();
+    }
+    unsetCursor();
+    File1->setPattern(QStringLiteral("*.jpg;*.bmp;*.gif"));
+}
+
+// The tag editor's first fill: the album's tracks in the grid, the selected track's row
+// and tags in the boxes.
+void tagscan::setupEditor() {
+    DBsong->setDatabaseName(app::dbpathvar);
+    DBsong->setRecordSource(QStringLiteral("SELECT * from Song where ") + QStringLiteral("DisplayName = ") +
+                            quoted(app::selalbum) + QStringLiteral(" ORDER BY TrackNo ASC"));
+    DBsong->Refresh();
+    const int widths[] = {0, 0, 600, 2000, 2000, 2000, 1000, 0, 0, 4000, 0, 0, 0, 0, 0};
+    for (int column = 0; column < grid->columnCount() && column < std::ssize(widths); ++column) {
+        grid->setColumnHidden(column, widths[column] == 0);
+        if (widths[column] > 0) grid->setColumnWidth(column, forms::px(widths[column]));
+    }
+    // The grid's first row of tracks (row 1 under the headings), column 4.
+    if (grid->rowCount() > 0) grid->setCurrentCell(0, 4);
+    const QString selected = forms::get<form1>().SongsTidy->Text();
+    if (!selected.isEmpty() && DBsong->Recordset()) {
+        DBsong->Recordset()->MoveFirst();
+        DBsong->Recordset()->FindFirst(QStringLiteral("Title = ") + quoted(selected));
+        DBsong->showCurrentRow();
+    }
+    QCoreApplication::processEvents();
+    ReadTags(txtSourceFile->Caption());
+    LocalImage();
+    if (txtDescription->text() == QLatin1String("Compilation")) Check1->setChecked(true);
+    Label4->setCaption(
+        Check1->isChecked()
+            ? QStringLiteral("Album is marked as a Multi-artist Compilation:  It will be displayed "
+                             "as:   ") +
+                  Combotxt->text()
+            : QStringLiteral("Album will be displayed as:   ") + Combotxt->text());
+    Picture8->hide();
+}
+
+void tagscan::setupCover() {
+    DBsong->setDatabaseName(app::dbpathvar);
+    DBsong->setRecordSource(QStringLiteral("SELECT * from Song where DisplayName = ") +
+                            quoted(app::selalbum));
+    if (DBsong->Refresh()) DBsong->Recordset()->Edit();
+    WebBrowser1->setSource(QUrl::fromLocalFile(shell::assetPath(QStringLiteral("files/copy.htm"))));
+    Labelcoll->setCaption(app::selalbum);
+    Picture8->hide();
+}
+
+// The rename and delete set-ups: one query, its first row copied into the controls.
+void tagscan::setupFromQuery(const QString& sql, const std::function<void(db::Recordset&)>& fill) {
+    auto library = app::openLibrary();
+    auto row = library ? library->OpenRecordset(sql) : nullptr;
+    if (row && !row->eof()) fill(*row);
+}
+
+// The names are added at every activation and never cleared: each return to the window
+// lists them once more.
+void tagscan::setupGenre() {
+    Combo2->addItems(genreNames);
+    Combo2->setCurrentText(QStringLiteral("Pop/Rock"));
+}
+
+void tagscan::LocalImage() {
+    if (const auto picture = forms::LoadPicture(Text7->text())) LocImage->setPixmap(*picture);
+}
+
+// A paint of the window or of the panel that covers it colours the window from the colour
+// globals; they change seldom, so only when they differ from those last applied.
+void tagscan::paintEvent(QPaintEvent* event) {
+    paintIfColoursChanged();
+    forms::Form::paintEvent(event);
+}
+
+void tagscan::paintIfColoursChanged() {
+    const QString colours = app::panelcolour + u'/' + app::textcolour + u'/' + app::backcolour;
+    if (colours == paintedColours) return;
+    paintedColours = colours;
+    Form_Paint();
+}
+
+void tagscan::Form_Paint() {
+    const QColor panel = colour(app::panelcolour);
+    const QColor text = colour(app::textcolour);
+    const QColor back = colour(app::backcolour);
+    for (QWidget* button : std::initializer_list<QWidget*>{
+             Command1,  Command2,     Command4,  Command5,      Command6,  Command7,  Command12,
+             Command13, CancelButton, OKButton,  Command19,     Command20, Command21, Command22,
+             Command25, Command8,     Command10, cmdSelectFile, Command3,  Command11})
+        forms::setBackColor(button, panel);
+    for (QWidget* label :
+         std::initializer_list<QWidget*>{Check6, Label25, Label26, lblnumofpics, Label28, Label35})
+        forms::setForeColor(label, text);
+    for (QWidget* check : std::initializer_list<QWidget*>{Check2, Check6, Check4}) {
+        forms::setBackColor(check, panel);
+        forms::setForeColor(check, text);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{Label19, Label20, Label2, Label31, Label32,
+                                                            Label1, textpath, Text3, Text5, Text9})
+        forms::setForeColor(control, text);
+    for (QWidget* control : std::initializer_list<QWidget*>{Label1, textpath, Text3, Text5, Text9})
+        forms::setBackColor(control, back);
+    forms::setBackColor(Picture4, panel);
+}
+
+void tagscan::Form_Unload(int& Cancel) {
+    if (walking()) Cancel = 1;
+}
+
+void tagscan::Command8_Click() {
+    if (walking()) return;
+    Picture4->hide();
+    Picture9->hide();
+    forms::Unload(*this);
+}
+
+void tagscan::Command13_Click() {
+    forms::Unload(*this);
+}
+
+void tagscan::Command19_Click() {
+    forms::Unload(*this);
+}
+
+void tagscan::CancelButton_Click() {
+    if (walking()) return;
+    hide();
+    forms::Unload(*this);
+}
+
+// The main window's grid is rebuilt from the library; when it had moved on from the first
+// page, it shows again the page it showed before.
+void tagscan::updater() {
+    form1& main = forms::get<form1>();
+    albumxHold = main.albumx;
+    main.albumlister();
+    main.unloader();
+    if (albumxHold > main.albumx) {
+        main.albumx = albumxHold - main.X;
+        main.display();
+    }
+    hide();
+    forms::Unload(*this);
+}

@@ -1,0 +1,88 @@
+#include "tests/library/scannertest.h"
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "library/tagscan.h"
+#include "platform/db/database.h"
+#include "platform/forms/controls.h"
+#include "platform/tags/tagcomponent.h"
+#include "tests/support/testenv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+
+void ScannerTest::writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+void ScannerTest::makeTrack(const QString& path, const Tags& tags, const QList<QByteArray>& pictures) {
+    const bool ogg = path.endsWith(QStringLiteral(".ogg"), Qt::CaseInsensitive);
+    QFile fixture(testenv::dataFolder() +
+                  (ogg ? QStringLiteral("/library/tone.ogg") : QStringLiteral("/library/tone.mp3")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    writeFile(path, fixture.readAll());
+    tags::TagComponent component;
+    for (const auto& [name, value] : tags)
+        ASSERT_EQ(component.AddAttribute(path, name, value), tags::ResultCode::Success) << name.toStdString();
+    const QString pictureFile = testenv::home() + QStringLiteral("/picture.tmp");
+    for (const QByteArray& bytes : pictures) {
+        writeFile(pictureFile, bytes);
+        ASSERT_EQ(component.AddPicture(path, pictureFile, QStringLiteral("Cover Comment.")),
+                  tags::ResultCode::Success);
+    }
+    QFile::remove(pictureFile);
+}
+
+QByteArray ScannerTest::picture(const QColor& colour, const char* format) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 100);
+    return bytes;
+}
+
+form1& ScannerTest::startWithOneTrack() {
+    prepareLibrary();
+    Song old;
+    old.displayName = QStringLiteral("Old - Album");
+    old.title = QStringLiteral("Old");
+    addSong(old);
+    return forms::get<form1>();
+}
+
+tagscan& ScannerTest::scanPage(const QString& folder) {
+    tagscan& scanner = forms::get<tagscan>();
+    forms::get<form1>().cleantagscan();
+    scanner.Picture4->setVisible(true);
+    scanner.textpath->setText(folder);
+    return scanner;
+}
+
+QList<QStringList> ScannerTest::rows(const QString& sql) const {
+    QList<QStringList> result;
+    auto library = db::Database::OpenDatabase(libraryPath());
+    auto found = library ? library->OpenRecordset(sql) : nullptr;
+    if (!found) return result;
+    for (; !found->eof(); found->MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < found->fieldCount(); ++i)
+            fields << (found->field(i) ? found->text(i) : QStringLiteral("<null>"));
+        result << fields;
+    }
+    return result;
+}
+
+QString ScannerTest::music(const QString& relative) {
+    const QString root = testenv::home() + QStringLiteral("/Music/scan");
+    return relative.isEmpty() ? root : root + u'/' + relative;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tests/app/uitest.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+class form1;
+class tagscan;
+
+// A scanner window test: small tagged MP3 files made from the fixture, a main window on a
+// library that already holds a track, and the library's rows read back.
+class ScannerTest : public UiTest {
+protected:
+    using Tags = QList<std::pair<QString, QString>>;
+
+    // Copies the fixture MP3 (an Ogg Vorbis file for a name ending in ".ogg") to `path`,
+    // making its folders, and gives it these attributes and pictures (the bytes of
+    // picture files), in order.
+    static void makeTrack(const QString& path, const Tags& tags = {}, const QList<QByteArray>& pictures = {});
+    // Writes `bytes` as a file, making its folders.
+    static void writeFile(const QString& path, const QByteArray& bytes);
+    // A small picture of one colour as a JPEG or PNG file's bytes.
+    static QByteArray picture(const QColor& colour, const char* format = "JPG");
+
+    // The main window on a library that holds one track ("Old - Album", "Old").
+    form1& startWithOneTrack();
+    // The scanner on its scan page for `folder`, as the settings window opens it.
+    tagscan& scanPage(const QString& folder);
+    // The rows of a query, each as its fields' texts.
+    QList<QStringList> rows(const QString& sql) const;
+    // A folder below the test's music folder.
+    static QString music(const QString& relative = QString());
+};
