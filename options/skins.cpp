@@ -7,9 +7,15 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
+#include "ripper/VarlowRip.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace app {
 namespace {
@@ -18,6 +24,15 @@ namespace {
 // picture leaves only that one as it was.
 void back(QWidget* control, const QString& colour) { forms::setBackColor(control, colourFromText(colour)); }
 void fore(QWidget* control, const QString& colour) { forms::setForeColor(control, colourFromText(colour)); }
+
+void sliderColours(Slider* bar) {
+    if (const auto colour = colourNumber(panelcolour))
+        bar->setForeColor(*colour);
+    if (const auto colour = colourNumber(textcolour))
+        bar->setForeColor2(*colour);
+    if (const auto colour = colourNumber(backcolour))
+        bar->setBackColor(*colour);
+}
 
 void picture(QLabel* image, const QString& file) {
     if (const auto loaded = forms::LoadPicture(skinpath + file))
@@ -37,12 +52,7 @@ void panels(QFrame::Shadow look) {
 void skinloader() {
     form1& main = forms::get<form1>();
     back(&main, backcolour);
-    if (const auto colour = colourNumber(panelcolour))
-        main.Slider1->setForeColor(*colour);
-    if (const auto colour = colourNumber(textcolour))
-        main.Slider1->setForeColor2(*colour);
-    if (const auto colour = colourNumber(backcolour))
-        main.Slider1->setBackColor(*colour);
+    sliderColours(main.Slider1);
     back(main.Picture3, panelcolour);
     if (const auto colour = colourNumber(panelcolour))
         main.Fader1->setBackColor(*colour);
@@ -73,5 +83,40 @@ void skinloader() {
 void flatpanels() { panels(QFrame::Plain); }
 
 void raisedpanels() { panels(QFrame::Raised); }
+
+void ripskin() {
+    VarlowRip& rip = forms::get<VarlowRip>();
+    back(&rip, backcolour);
+    sliderColours(rip.Progc);
+    sliderColours(rip.PrgTotal);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             rip.cboDevices, rip.Combo1, rip.Combo2, rip.cboWMACodecs, rip.cboWMAFormat, rip.cboMP3Bit,
+             rip.cboMP3VBRBit, rip.cboQualityMP3, rip.cboConvertTo, rip.Label2, rip.txtdest, rip.Label4,
+             rip.Label6, rip.Text1, rip.Text2, rip.txtyear, rip.Label7}) {
+        fore(control, textcolour);
+        back(control, panelcolour);
+    }
+    for (QWidget* label : std::initializer_list<QWidget*>{rip.lblWMACodec, rip.lblWMAFormat, rip.Label5,
+                                                          rip.lblMP3Bit, rip.lblMP3VBRMaxBit, rip.lblMP3VBRQ})
+        fore(label, textcolour);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             rip.froToMP3, rip.froToWMA, rip.chkMP3VBR, rip.Command4, rip.cmdRip, rip.cmdStop, rip.PicStatus})
+        back(control, panelcolour);
+    for (QWidget* button : std::initializer_list<QWidget*>{rip.Command2, rip.cmdCancel, rip.cmdCloseCD,
+                                                           rip.cmdOpenCD, rip.Command1})
+        back(button, backcolour);
+
+    // A panel colour of 0 gives the track list the tooltip background instead.
+    const QColor listBack = colourNumber(panelcolour) == 0
+                                ? QApplication::palette().color(QPalette::ToolTipBase)
+                                : colourFromText(panelcolour);
+    forms::setBackColor(rip.lvwTracks, listBack);
+    fore(rip.lvwTracks, textcolour);
+    if (const auto picture = forms::LoadPicture(rippicpath)) {
+        QPalette palette = rip.lvwTracks->palette();
+        palette.setBrush(QPalette::Base, QBrush(*picture));
+        rip.lvwTracks->setPalette(palette);
+    }
+}
 
 } // namespace app

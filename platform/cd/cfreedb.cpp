@@ -54,6 +54,8 @@ void cFreeDB::SetDefaultServer(const QString& server) {
 }
 
 void cFreeDB::SetDrive(const QString& driveName) {
+    // A lookup still running asks about the disc being replaced here.
+    CancelQuery();
     toc_.reset();
     if (const std::optional<cd::CdDrive> drive = cd::CdDrive::open(driveName)) toc_ = drive->readToc();
     discId_ = toc_ ? toc_->discId() : QString();

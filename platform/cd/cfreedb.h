@@ -20,8 +20,8 @@ public:
     explicit cFreeDB(QObject* parent = nullptr);
     ~cFreeDB() override;
 
-    // Reads the disc in the named drive (or CUE image); DiscId follows before it returns,
-    // "" when there is no disc with a length.
+    // Drops a running lookup and reads the disc in the named drive (or CUE image); DiscId
+    // follows before it returns, "" when there is no disc with a length.
     void SetDrive(const QString& driveName);
     // Whether a lookup can reach Server: a loopback server always, any other while a
     // network interface is up.

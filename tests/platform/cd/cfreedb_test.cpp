@@ -174,6 +174,19 @@ TEST_F(FreeDbTest, ACancelledLookupDropsTheLateAnswerAndANewOneStillWorks) {
     EXPECT_EQ(lookup.log, namedDisc);
 }
 
+TEST_F(FreeDbTest, ChoosingAnotherDriveDropsTheRunningLookup) {
+    Lookup lookup(cue);
+    lookup.server.reply("cddb hello", ""); // held back
+    lookup.client.Query();
+    ASSERT_TRUE(waitUntil([&] { return !lookup.server.commands.isEmpty(); }));
+    lookup.client.SetDrive(images.addMissing("empty drive"));
+    lookup.server.send("200 Hello and welcome clsCDDB@localhost running clsCDDB v0.5.\r\n");
+    EXPECT_TRUE(waitUntil([&] { return lookup.server.clientGone(); }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(lookup.server.commands, QStringList{"cddb hello clsCDDB localhost clsCDDB v0.5"});
+    EXPECT_EQ(lookup.log, QStringList({"status:Checking...", "id:"}));
+}
+
 TEST_F(FreeDbTest, AServerBelowLevelSixIsReadAsLatin1) {
     Lookup lookup(cue);
     lookup.server.reply("proto", "501 Illegal protocol level.\r\n");

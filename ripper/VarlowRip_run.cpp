@@ -1,0 +1,207 @@
+// The rip run: the ticked tracks one after another, each file catalogued once complete.
+
+#include "ripper/VarlowRip.h"
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "controls/slider.h"
+#include "platform/cd/caudiocdripper.h"
+#include "platform/forms/label.h"
+#include "platform/prompts/prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString compilation = QStringLiteral("Multi-artist compilation");
+
+} // namespace
+
+void VarlowRip::cmdRip_Click() {
+    const int ticked = tickedCount();
+    if (ticked == 0) {
+        prompts::MsgBox(QStringLiteral("No Tracks are selected!"), prompts::vbOKOnly, app::apptitle, this);
+        return;
+    }
+    // The drive list is read again; the drive the user chose stays chosen.
+    const QString chosen = cboDevices->currentText();
+    cboDevices->clear();
+    FillDrives();
+    if (const int index = cboDevices->findText(chosen); index >= 0) cboDevices->setCurrentIndex(index);
+    if (!discUnchanged()) {
+        prompts::MsgBox(
+            QStringLiteral(
+                "It looks like this CD is no longer present - please hit Refresh to get new data."),
+            prompts::vbOKOnly, app::apptitle, this);
+        return;
+    }
+    stripArticle();
+    QDir().mkpath(destination());
+    cAudioCDRipper1->DeviceIndex = cboDevices->currentIndex();
+    PrgTotal->setMax(ticked);
+    PrgTotal->setValue(0); // each run counts from the start
+    CurrentTrack = 1;
+    Label4->setCaption(QStringLiteral("Please wait..."));
+    setRunning(true);
+    RipTracks();
+}
+
+// The drive is opened again and its whole table of contents compared with the one
+// listed: a disc swapped for one with the same first track is told apart too.
+bool VarlowRip::discUnchanged() {
+    return listedToc && cAudioCDRipper1->SelectDrive(cboDevices->currentIndex()) &&
+           cAudioCDRipper1->DiscToc() == listedToc;
+}
+
+// With the article option on, "The Band" is filed as "Band".
+void VarlowRip::stripArticle() {
+    std::optional<int> article;
+    if (auto library = app::openLibrary()) {
+        auto settings = library->OpenRecordset(QStringLiteral("SELECT * from Settings"));
+        if (settings && !settings->eof()) article = app::CInt(settings->field(QStringLiteral("Article")));
+    }
+    if (article == 1 && Text2->text().left(4).toLower() == QLatin1String("the "))
+        Text2->setText(Text2->text().mid(4));
+}
+
+// What would change the disc or the destination under a running rip is locked.
+void VarlowRip::setRunning(bool running) {
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdRip, Command1, cboDevices, Command4})
+        control->setEnabled(!running);
+}
+
+void VarlowRip::RipTracks() {
+    int i = CurrentTrack;
+    while (i <= lvwTracks->topLevelItemCount() && item(i)->checkState(colTrack) != Qt::Checked)
+        ++i;
+    if (i <= lvwTracks->topLevelItemCount()) {
+        CurrentTrack = i;
+        setProgress(i, QStringLiteral("Ripping..."));
+        PrgTotal->setValue(PrgTotal->Value() + 1);
+        ConvertTask(i);
+        return;
+    }
+    setRunning(false);
+    prompts::MsgBox(QStringLiteral("Track(s) successfully ripped and catalogued..."), prompts::vbInformation,
+                    QStringLiteral("Varlow"), this);
+    form1& main = forms::get<form1>();
+    main.albumlister();
+    if (main.X == 0) main.X = 1;
+    main.unloader();
+}
+
+// Sets the ripper's format and its settings from the encoder choices; returns the file
+// extension of that format ("" for none, which the ripper refuses).
+QString VarlowRip::chooseFormat() {
+    if (cboConvertTo->currentText() == QLatin1String("MP3")) {
+        cAudioCDRipper1->OutputFormat = cAudioCDRipper::FormatMP3;
+        cAudioCDRipper1->MP3Bitrate = cboMP3Bit->currentText().toInt();
+        cAudioCDRipper1->MP3VBRMax = cboMP3VBRBit->currentText().toInt();
+        cAudioCDRipper1->MP3VBR = chkMP3VBR->isChecked();
+        cAudioCDRipper1->MP3VBRQuality = cboQualityMP3->currentIndex();
+        return QStringLiteral(".mp3");
+    }
+    if (cboConvertTo->currentText() == QLatin1String("WMA")) {
+        cAudioCDRipper1->OutputFormat = cAudioCDRipper::FormatWMA;
+        cAudioCDRipper1->WMACodecIndex = cboWMACodecs->currentIndex();
+        cAudioCDRipper1->WMAFormatIndex = cboWMAFormat->currentIndex();
+        return QStringLiteral(".wma");
+    }
+    cAudioCDRipper1->OutputFormat = 0;
+    return QString();
+}
+
+void VarlowRip::ConvertTask(int track) {
+    QTreeWidgetItem* entry = item(track);
+    lvwTracks->setCurrentItem(entry);
+    cAudioCDRipper1->TrackNumber = track;
+    const QString extension = chooseFormat();
+    const QString number = entry->text(colTrack);
+    const QString title = entry->text(colTitle);
+    cAudioCDRipper1->OutputFile = trackFile(entry, extension);
+    Label4->setCaption(QStringLiteral("Ripping:") + number + QStringLiteral(".  ") + title +
+                       QStringLiteral("..."));
+
+    const bool isCompilation = Combo1->currentText() == compilation;
+    cAudioCDRipper1->TagAlbum = Text1->text();
+    cAudioCDRipper1->TagArtist = Text2->text();
+    cAudioCDRipper1->TagCompilation = isCompilation ? QStringLiteral("Compilation") : QString();
+    cAudioCDRipper1->TagGenre = Combo2->currentText();
+    cAudioCDRipper1->TagYear = txtyear->text();
+    cAudioCDRipper1->TagTitle = title;
+    cAudioCDRipper1->TagTrack = number;
+    rippingRow = {number,
+                  Text1->text(),
+                  title,
+                  Text2->text(),
+                  Combo2->currentText(),
+                  Combo1->currentText(),
+                  txtyear->text(),
+                  isCompilation ? Text1->text() : Text2->text() + QStringLiteral(" - ") + Text1->text(),
+                  destination(),
+                  cAudioCDRipper1->OutputFile};
+    cAudioCDRipper1->StartRip();
+}
+
+void VarlowRip::setProgress(int track, const QString& text) {
+    if (QTreeWidgetItem* entry = item(track)) entry->setText(colProgress, text);
+}
+
+void VarlowRip::addSong(const SongRow& row) {
+    auto library = app::openLibrary();
+    auto songs = library ? library->OpenRecordset(QStringLiteral("SELECT * From Song")) : nullptr;
+    if (!songs || !songs->AddNew()) return;
+    const std::pair<const char*, QString> fields[] = {
+        {"TrackNo", row.trackNo},
+        {"Album", row.album},
+        {"Title", row.title},
+        {"Artist", row.artist},
+        {"Genre", row.genre},
+        {"Comment", row.comment},
+        {"Dated", row.dated},
+        {"DisplayName", row.displayName},
+        {"AlbumArt", QStringLiteral("No Picture")},
+        {"RootPath", row.rootPath},
+        {"Path", row.path},
+    };
+    for (const auto& [column, value] : fields)
+        songs->setField(QString::fromLatin1(column), value);
+    songs->Update();
+}
+
+void VarlowRip::cmdStop_Click() {
+    cAudioCDRipper1->StopRip();
+}
+
+void VarlowRip::cAudioCDRipper1_RipProgress(int percent) {
+    Progc->setValue(percent);
+}
+
+void VarlowRip::cAudioCDRipper1_TrackRipped() {
+    addSong(rippingRow);
+    setProgress(CurrentTrack, QStringLiteral("Done"));
+    Label4->setCaption(QStringLiteral("Done."));
+    ++CurrentTrack;
+    RipTracks();
+}
+
+void VarlowRip::cAudioCDRipper1_RipStopped() {
+    endRun(QStringLiteral("Stopped."), prompts::vbOKOnly);
+}
+
+void VarlowRip::cAudioCDRipper1_RipError(int code, const QString& text) {
+    endRun(text + u'(' + QString::number(code) + u')', prompts::vbCritical);
+}
+
+// A stopped or failed track leaves no file and no row; the tracks done so far stay.
+void VarlowRip::endRun(const QString& message, int icon) {
+    setProgress(CurrentTrack, QStringLiteral("Ready"));
+    Label4->setCaption(QStringLiteral("Stopped."));
+    setRunning(false);
+    prompts::MsgBox(message, icon, QStringLiteral("Varlow"), this);
+}
