@@ -1,11 +1,206 @@
 #include "app/form1.h"
 
-// The player half of the main window. Start-up and the album browser already call these
-// in their places; they take effect as the player, the jukebox and the playlists are built.
+#include "app/modules.h"
+#include "controls/fader.h"
+#include "controls/slider.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/media/player.h"
+#include "platform/prompts/prompts.h"
+#include "platform/random/random.h"
+#include "player/mediastrip.h"
+#include "player/playermodule.h"
 
-void form1::player() {}
+#include <QPushButton>
+#include <QTimer>
+
+// The player half of the main window: starting tracks and the transport.
+
+// Connects the player's controls and events, and adds the player's own interface where
+// the program's panel sits.
+void form1::createPlayer() {
+    playlistpath = new forms::ListBox(this);
+    playlistpath->hide();
+    media1View = new MediaStrip(media1, Frame2);
+    forms::place(media1View, 120, 360, 3735, 840);
+    media1View->hide();
+    ImagePic->setObjectName(QStringLiteral("ImagePic"));
+    watch(ImagePic);
+
+    connect(Command1, &QPushButton::clicked, this, &form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &form1::Command4_Click);
+    connect(Slider1, &Slider::Scroll, this, &form1::Slider1_Scroll);
+    connect(Slider1, &Slider::MouseUp, this, &form1::Slider1_MouseUp);
+    connect(Fader1, &Fader::Scrolling, this, &form1::Fader1_Scrolling);
+    connect(Timer2, &QTimer::timeout, this, &form1::Timer2_Timer);
+    connect(media1, &media::Player::PlayStateChange, this, &form1::media1_PlayStateChange);
+    connect(media1, &media::Player::audioOutputFailed, this, &form1::audioOutputFailed);
+}
+
+void form1::player() {
+    app::playingbuttons();
+    Timer2->start();
+    if (albumshuff) shuffledPick();
+    if (Mode != QLatin1String("Playlist")) {
+        playAlbumTrack();
+        return;
+    }
+    if (!playPlaylistEntry()) {
+        prompts::MsgBox(QStringLiteral("Track not found!  Has it been moved or deleted?"), prompts::vbOKOnly,
+                        app::apptitle, this);
+        media1->stop();
+        app::positionToSeekBar();
+    }
+}
+
+// An album's track, looked up by album and title. A title that is not in the library
+// plays nothing: the player is stopped rather than left to play what it held before.
+void form1::playAlbumTrack() {
+    auto library = app::openLibrary();
+    auto row = library ? library->OpenRecordset(
+                             QStringLiteral("SELECT path FROM Song where DisplayName = '") +
+                             app::SqlQuote(LblPlaying->Caption()) + QStringLiteral("' and  Title = '") +
+                             app::SqlQuote(SongsTidy->Text()) + u'\'')
+                       : nullptr;
+    const auto path = row && !row->eof() ? app::CStr(row->field(0)) : std::nullopt;
+    if (!path) {
+        app::stopplayer();
+        return;
+    }
+    media1->setURL(*path);
+    media1->play();
+}
+
+// A playlist entry, played from the path stored with it; false when the entry's track
+// is not in the library.
+bool form1::playPlaylistEntry() {
+    if (playlistshuff) shuffledPick();
+    if (!playlistpath->setListIndex(SongsTidy->ListIndex())) return false;
+    auto library = app::openLibrary();
+    auto row =
+        library
+            ? library->OpenRecordset(QStringLiteral("SELECT DisplayName, AlbumArt FROM Song where Path = '") +
+                                     app::SqlQuote(playlistpath->Text()) + u'\'')
+            : nullptr;
+    if (!row || row->eof()) return false;
+    showCover(row->text(QStringLiteral("AlbumArt")));
+    LblPlaying->setCaption(QStringLiteral("Playlist: ") + app::playlistname + QStringLiteral(" - ") +
+                           row->text(QStringLiteral("DisplayName")));
+    media1->setURL(playlistpath->Text());
+    media1->play();
+    return true;
+}
+
+// The large cover of a playlist entry; the stand-by cover when the entry has none or its
+// picture cannot be read, which never keeps the track from playing.
+void form1::showCover(const QString& albumArt) {
+    const auto picture = albumArt == QLatin1String("No Picture")
+                             ? std::nullopt
+                             : forms::LoadPicture(albumArt, ImagePic->size());
+    ImagePic->setPixmap(picture ? *picture : ImageBank1->pixmap());
+}
+
+// Draws the next title of a shuffled run at random, selects its first entry in the track
+// list and takes it off shufflist; the draw that empties shufflist ends the run after
+// this track.
+void form1::shuffledPick() {
+    if (shufflist->ListCount() == 0) return;
+    SongsTidy->setListIndex(0);
+    shufflist->setListIndex(0);
+    const int r = static_cast<int>(vbrandom::Rnd() * shufflist->ListCount());
+    shufflist->setListIndex(r);
+    while (SongsTidy->ListIndex() + 1 != SongsTidy->ListCount() && SongsTidy->Text() != shufflist->Text())
+        SongsTidy->setListIndex(SongsTidy->ListIndex() + 1);
+    shufflist->RemoveItem(r);
+    if (shufflist->ListCount() == 0) shuffdone = true;
+}
+
+void form1::newTrackSource(bool shuffledAlbum) {
+    albumshuff = shuffledAlbum;
+    shuffdone = false;
+    shufflist->Clear();
+}
+
+// "Next" as a seek: the player plays the last second and ends the track, and the end of
+// the track moves on as at any end. While the length is not known there is nothing to
+// seek in.
+void form1::seekToEnd() {
+    if (media1->duration() > 0) media1->setCurrentPosition(media1->duration() - 1);
+}
+
+// Next. The mode is tested anew at each step, as a step may change it.
+void form1::ImagePic_Click() {
+    if (Mode == QLatin1String("Shuffle")) RandomSub();
+    if (Mode == QLatin1String("Normal")) {
+        if (SongsTidy->ListCount() == 0) return;
+        if (SongsTidy->ListIndex() + 1 == SongsTidy->ListCount()) {
+            seekToEnd();
+            return;
+        }
+        if (albumshuff) {
+            seekToEnd();
+        } else {
+            SongsTidy->setListIndex(SongsTidy->ListIndex() + 1);
+            player();
+        }
+    }
+    if (Mode == QLatin1String("Playlist")) {
+        seekToEnd();
+        return;
+    }
+    if (Mode == QLatin1String("Jukemode")) Label4_Click();
+}
+
+void form1::Command1_Click() {
+    media1->play();
+    Command2->setEnabled(true);
+    Command4->setEnabled(true);
+    Command1->setEnabled(false);
+}
+
+void form1::Command2_Click() {
+    media1->pause();
+    Command2->setEnabled(false);
+    Command4->setEnabled(true);
+    Command1->setEnabled(true);
+}
+
+void form1::Command3_Click() {
+    ImagePic_Click();
+}
+
+void form1::Command4_Click() {
+    media1->stop();
+    app::positionToSeekBar();
+    Command2->setEnabled(false);
+    Command4->setEnabled(false);
+    Command1->setEnabled(true);
+}
+
+// Without a sound device nothing can play. The player reports it once (not once per
+// track) and reports no end, so playback does not run on through the album.
+void form1::audioOutputFailed(const QString& reason) {
+    prompts::MsgBox(QStringLiteral("Varlow cannot play any music: the sound device could not be opened.\n\n"
+                                   "Check that a sound device is connected and not held by another program, "
+                                   "then choose the music again.\n\n(") +
+                        reason + u')',
+                    prompts::vbExclamation, app::apptitle, this);
+}
+
+// Start-up and the album browser already call these in their places; they take effect as
+// the jukebox and the playlists are built.
+
 void form1::RandomSub() {}
 void form1::mnujukebox_Click() {}
+void form1::mnuadd_Click(int Index) {
+    (void)Index;
+}
+bool form1::jukeboxTrackEnded() {
+    return true;
+}
 void form1::playlistsload() {}
 void form1::playlistMenuRefresh() {}
 void form1::showTrackListing() {}

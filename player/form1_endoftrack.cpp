@@ -1,0 +1,119 @@
+#include "app/form1.h"
+
+#include "app/modules.h"
+#include "controls/fader.h"
+#include "controls/slider.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+#include "platform/media/player.h"
+#include "player/playermodule.h"
+
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+// The main loop of playback: what follows the end of each track, the seek bar and the
+// volume.
+
+// A track has ended when the player reports media ended and then transitioning; the
+// flag is cleared before the next track is loaded, whose own transitioning then passes.
+void form1::media1_PlayStateChange(int NewState) {
+    if (NewState == media::MediaEnded) {
+        mediaended = 1;
+        return;
+    }
+    if (NewState != media::Transitioning || mediaended != 1) return;
+    mediaended = 0;
+    if (trackEnded()) return;
+    // A step failed (the finished track is no longer in the library, the list has no
+    // next entry): playback stops; the lists, buttons and timer stay as they are.
+    media1->stop();
+    media1->setCurrentPosition(0);
+    app::positionToSeekBar();
+}
+
+// Counts the finished track and starts what follows it by play mode; false when a step
+// fails.
+bool form1::trackEnded() {
+    if (Mode == QLatin1String("Shuffle")) {
+        RandomSub();
+        return true;
+    }
+    if (Mode == QLatin1String("Jukemode")) return jukeboxTrackEnded();
+
+    const bool playlist = Mode == QLatin1String("Playlist");
+    if (playlist && playlistpath->Text().isEmpty()) {
+        // An entry without a file: passed over, not counted.
+        if (!SongsTidy->setListIndex(SongsTidy->ListIndex() + 1)) return false;
+        player();
+        return true;
+    }
+    const QString sql = playlist
+                            ? QStringLiteral("SELECT Path, Rank FROM Song where Path = '") +
+                                  app::SqlQuote(playlistpath->Text()) + u'\''
+                            : QStringLiteral("SELECT Path, Rank FROM Song where DisplayName = '") +
+                                  app::SqlQuote(LblPlaying->Caption()) + QStringLiteral("'  AND Title = '") +
+                                  app::SqlQuote(SongsTidy->Text()) + u'\'';
+    // The top-100 list's own plays are not counted.
+    if (!windowTitle().contains(QLatin1String("top 100")) && !countPlay(sql)) return false;
+
+    if (shuffdone) {
+        newTrackSource();
+        // A shuffled playlist starts again with a fresh draw; a shuffled album ends here.
+        if (playlist && playlistshuff) mnuadd_Click(MarkPlay);
+        return true;
+    }
+    if (albumshuff || (playlist && playlistshuff)) {
+        player();
+        return true;
+    }
+    if (SongsTidy->ListIndex() == SongsTidy->ListCount() - 1) {
+        app::positionToSeekBar();
+        Timer2->stop();
+        return true;
+    }
+    SongsTidy->setListIndex(SongsTidy->ListIndex() + 1);
+    player();
+    return true;
+}
+
+// Adds one to the Rank of the first row the SQL finds, Null counting as 0; false when
+// there is no such row or it cannot be written.
+bool form1::countPlay(const QString& sql) {
+    auto library = app::openLibrary();
+    auto row = library ? library->OpenRecordset(sql) : nullptr;
+    if (!row || row->eof() || !row->Edit()) return false;
+    const qlonglong rank = row->field(QStringLiteral("Rank")).value_or(QVariant(0)).toLongLong();
+    return row->setField(QStringLiteral("Rank"), rank + 1) && row->Update();
+}
+
+// The seek bar follows the playing position in percent of the track. Position 0 (nothing
+// playing) and an unknown length leave it as it is.
+void form1::Timer2_Timer() {
+    const double position = media1->currentPosition();
+    const double length = media1->duration();
+    if (position == 0 || length == 0) return;
+    const double percent = std::nearbyint(position / length * 100); // halves to the even neighbour
+    if (std::isfinite(percent) && std::fabs(percent) <= std::numeric_limits<qint32>::max())
+        Slider1->setValue(static_cast<qint32>(percent));
+}
+
+// The user moves the seek bar: the timer must not move the handle under the mouse.
+void form1::Slider1_Scroll() {
+    Timer2->stop();
+}
+
+// Seeks to the seek bar's percent of the track, then lets the timer follow again.
+void form1::Slider1_MouseUp(int Button, int Shift, float X, float Y) {
+    (void)Button;
+    (void)Shift;
+    (void)X;
+    (void)Y;
+    if (media1->duration() > 0) media1->setCurrentPosition(Slider1->Value() / 100.0 * media1->duration());
+    Timer2->start();
+}
+
+void form1::Fader1_Scrolling() {
+    media1->setVolume(Fader1->Value());
+}
