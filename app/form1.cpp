@@ -64,6 +64,7 @@ void form1::createControls() {
     Label2->hide();
     Label3 = forms::newLabel(this, QStringLiteral("False"));
     Label3->hide();
+    createPlayer();
 }
 
 // The grid panel with the designed element 0 of the cover, caption and shadow arrays,
@@ -181,7 +182,7 @@ void form1::createRightPanel() {
     Command1 = transport(u"\u25B6", "Play", 240);
     Command2 = transport(u"\u2759\u2759", "Pause", 660);
     Command4 = transport(u"\u25A0", "Stop", 1080);
-    Command3 = transport(u"\u23ED", "Skip", 1500);
+    Command3 = transport(u"\u25B8\u2759", "Skip", 1500);
     // Each control takes its saved design values before it is placed.
     Slider1 = new Slider(Picture3);
     Slider1->ReadProperties(controls::form1Slider1Properties());
@@ -236,7 +237,11 @@ void form1::createMenus() {
     mnuOpt = entry(mnuset, QStringLiteral("Settings"));
     mnusearch = entry(mnuset, QStringLiteral("Search"));
     mnuaddnew = entry(mnuset, QStringLiteral("Add new Music"));
+    connect(mnuaddnew, &QAction::triggered, this, &form1::mnuaddnew_Click);
+    mnuaddnew->setEnabled(true);
     mnurip = entry(mnuset, QStringLiteral("Rip CD && Add to Library"));
+    connect(mnurip, &QAction::triggered, this, &form1::mnurip_Click);
+    mnurip->setEnabled(true);
     mnustats = entry(mnuset, QStringLiteral("Statistics"));
     mnuhelp = entry(mnuset, QStringLiteral("Help"));
 

@@ -9,6 +9,7 @@
 
 class QAction;
 class Fader;
+class MediaStrip;
 class Slider;
 class QFrame;
 class QLabel;
@@ -58,6 +59,27 @@ public:
     void player();
     void RandomSub();
     void mnujukebox_Click();
+    void mnuaddnew_Click();
+    void mnurip_Click();
+    void mnuadd_Click(int Index);
+    // Ends any shuffled run (albumshuff, shuffdone, shufflist): called wherever the track
+    // list gets a new source (a cover click, a playlist, the top-100 list, a random pick,
+    // a change of mode), so that a shuffled album or playlist never carries into the
+    // next. "Play this album shuffled" passes true: its run starts here, and listing the
+    // album then fills shufflist.
+    void newTrackSource(bool shuffledAlbum = false);
+
+    // Event handlers of the player.
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void ImagePic_Click();
+    void media1_PlayStateChange(int NewState);
+    void Timer2_Timer();
+    void Slider1_Scroll();
+    void Slider1_MouseUp(int Button, int Shift, float X, float Y);
+    void Fader1_Scrolling();
 
     // Event handlers of the album browser.
     void Label4_Click();
@@ -118,8 +140,10 @@ public:
     forms::ListBox* SongsTidy = nullptr; // the track list
     forms::ListBox* ListAlbums = nullptr; // hidden: the album names in order
     forms::ListBox* shufflist = nullptr;  // hidden: titles still to play shuffled
+    forms::ListBox* playlistpath = nullptr; // hidden: Playlist mode, the file of each track-list entry
     QTimer* Timer2 = nullptr;         // seek-bar timer
     media::Player* media1 = nullptr;  // the media player
+    MediaStrip* media1View = nullptr; // the media player's own interface (settings column wmp)
 
     // Menus, shown as pop-ups: the genre banner's, the options button's, the mode
     // button's and the album cover's.
@@ -162,6 +186,7 @@ private:
     void createButtons();
     void createRightPanel();
     void createMenus();
+    void createPlayer();
     void layoutToScreen();
     void findLibrary();
     void readStartMode();
@@ -174,6 +199,16 @@ private:
     bool jumpToLetter(const QString& letter);
     void showTrackListing();
 
+    bool playPlaylistEntry();
+    void playAlbumTrack();
+    void shuffledPick();
+    void showCover(const QString& albumArt);
+    void seekToEnd();
+    bool trackEnded();
+    bool jukeboxTrackEnded();
+    bool countPlay(const QString& sql);
+    void audioOutputFailed(const QString& reason);
+
     // Grid sizes in twips; 32-bit so that wide screens cannot overflow the sums.
     int thumbsize = 2300;
     int thumbgap = 140;
@@ -182,4 +217,6 @@ private:
     int lastthumb = 0;
     bool firstthumbs = true;
     bool albumshuff = false;
+    bool shuffdone = false;
+    int mediaended = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/forms/menuarray.h"
 #include "platform/forms/twips.h"
 #include "platform/media/player.h"
+#include "player/mediastrip.h"
 
 #include <QCursor>
 #include <QtConcurrent/QtConcurrentMap>
@@ -157,6 +158,7 @@ void form1::applySettings() {
         if (const auto flag = app::CBool(field("v20")))
             playlistshuff = *flag;
         if (const auto ownInterface = app::CBool(field("wmp"))) {
+            media1View->setVisible(*ownInterface);
             if (*ownInterface) {
                 Picture3->hide();
                 Timer2->stop();

@@ -49,7 +49,9 @@ bool form1::eventFilter(QObject* watched, QEvent* event) {
         else if (name == QLatin1String("Image11") || name == QLatin1String("Image12") ||
                  name == QLatin1String("Image13"))
             static_cast<QWidget*>(watched)->hide();
-        break;
+        // Each control has its own mouse events, as the old controls did: a move over a
+        // picture must not also count as a move over the panel beneath it.
+        return watched != Picture2;
     case QEvent::MouseButtonPress:
         if (name == QLatin1String("Image1"))
             Image1_MouseDown(index, buttonCode(static_cast<QMouseEvent*>(event)->button()));
@@ -71,6 +73,8 @@ bool form1::eventFilter(QObject* watched, QEvent* event) {
             Image5_Click();
         else if (name == QLatin1String("Image10"))
             Image10_Click();
+        else if (name == QLatin1String("ImagePic"))
+            ImagePic_Click();
         break;
     default:
         break;
@@ -87,7 +91,7 @@ void form1::Image1_MouseDown(int Index, int Button) {
     const bool playlist = Mode == QLatin1String("Playlist");
     if (Button == 1) {
         if (!playlist) {
-            albumshuff = false;
+            newTrackSource();
             picker();
         } else if (windowTitle().contains(QLatin1String("The top"))) {
             prompts::MsgBox(QStringLiteral("Sorry - This is an automated PlayList and can't be edited"),
