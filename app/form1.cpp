@@ -89,6 +89,8 @@ void form1::createGrid() {
     auto makeCaption = [this](QWidget* parent) {
         forms::Label* caption = forms::newLabel(parent, QString());
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // A long name wraps within the cover's width, as the old fixed-size labels did.
+        caption->setWordWrap(true);
         watch(caption);
         return caption;
     };
@@ -102,6 +104,7 @@ void form1::createGrid() {
     Image1 = std::make_unique<forms::ControlArray<QLabel>>(cover, makeCover);
     forms::Label* caption = makeCaption(Picture1);
     caption->setObjectName(QStringLiteral("Label1"));
+    forms::place(caption, 0, 0, 2300, 480);
     Label1 = std::make_unique<forms::ControlArray<forms::Label>>(caption, makeCaption);
 
     Label6 = forms::newLabel(Picture1, QString());
