@@ -6,35 +6,13 @@
 #include "platform/media/mpvbackend.h"
 #include "platform/media/player.h"
 #include "tests/support/testenv.h"
+#include "tests/support/tone.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
-
-// A mono 16-bit tone at 8 kHz.
-void writeTone(const QString& path, double seconds) {
-    constexpr int rate = 8000;
-    const auto frames = static_cast<quint32>(seconds * rate);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + frames * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(frames * 2);
-    for (quint32 i = 0; i < frames; ++i)
-        out << qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
-}
 
 // The real engine, without a sound device: a click on an album plays its two short
 // tracks one after the other, counts both and stops.
@@ -47,7 +25,7 @@ TEST_F(RealEngine, PlaysAnAlbumThrough) {
     const QString album = QStringLiteral("Band - Tones");
     for (const char* title : {"Low", "High"}) {
         const QString path = folder + QString::fromLatin1(title) + QStringLiteral(".wav");
-        writeTone(path, 0.6);
+        ASSERT_TRUE(testenv::writeTone(path, 0.6));
         addTrack(album, QString::fromLatin1(title), QString::fromLatin1(title[0] == 'L' ? "01" : "02"),
                  QStringLiteral("No Picture"), path);
     }

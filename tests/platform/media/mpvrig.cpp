@@ -2,39 +2,17 @@
 
 #include "platform/media/mpvbackend.h"
 #include "tests/support/testenv.h"
+#include "tests/support/tone.h"
 
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
 
 constexpr int kPatienceMs = 10000;
-
-// A mono 16-bit tone at 8 kHz.
-void writeTone(const QString& path, double seconds) {
-    constexpr int rate = 8000;
-    const auto frames = static_cast<quint32>(seconds * rate);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + frames * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(frames * 2);
-    for (quint32 i = 0; i < frames; ++i)
-        out << qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
-}
 
 } // namespace
 
@@ -47,7 +25,7 @@ MpvRig::MpvRig(bool audioOutputWorks) {
 
 QString MpvRig::track(double seconds) {
     const QString path = testenv::home() + QStringLiteral("/track%1.wav").arg(++m_tracks);
-    writeTone(path, seconds);
+    EXPECT_TRUE(testenv::writeTone(path, seconds));
     return path;
 }
 
