@@ -51,10 +51,10 @@ void form1::unloader() {
         Image1->Unload(X - 1);
         Label1->Unload(X - 1);
         Shape2->Unload(X - 1);
+        (*Image1)[0]->hide();
+        (*Shape2)[0]->hide();
+        (*Label1)[0]->hide();
     }
-    (*Image1)[0]->hide();
-    (*Shape2)[0]->hide();
-    (*Label1)[0]->hide();
     X = 0;
     albumx = 0;
     albumlister();

@@ -25,9 +25,9 @@ protected:
         QString displayName;
         QString title;
         QString trackNo = QStringLiteral("01");
-        QVariant genre;
+        QVariant genre = QVariant();
         QString albumArt = QStringLiteral("No Picture");
-        QVariant skip;
+        QVariant skip = QVariant();
     };
     void addSong(const Song& song) const;
     // Sets one Settings column of the data folder's library, or of the library at `path`.
