@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -346,8 +347,22 @@ void VarlowRip::FillWMAFormats() {
 
 namespace {
 
+// The most bytes a folder or file name may have; a track's file also needs room for the
+// ripper's ".part" while it is written.
+constexpr qsizetype longestName = 255;
+constexpr qsizetype partSuffix = 5;
+
+// "/" and NUL cannot stand in a name: they would split it or cut it short.
 QString withoutSlashes(QString name) {
-    return name.replace(u'/', u'-');
+    return name.replace(u'/', u'-').replace(QChar(0), u'-');
+}
+
+// `name` cut to at most `bytes` bytes as the file system spells it, in whole characters.
+QString fitted(const QString& name, qsizetype bytes) {
+    QString cut = name.left(bytes); // a character takes at least one byte
+    while (!cut.isEmpty() && (QFile::encodeName(cut).size() > bytes || cut.back().isHighSurrogate()))
+        cut.chop(cut.size() > 1 && cut.back().isLowSurrogate() ? 2 : 1);
+    return cut;
 }
 
 } // namespace
@@ -356,13 +371,15 @@ QString VarlowRip::destination() const {
     QString root = RipRoot;
     while (root.endsWith(u'/'))
         root.chop(1);
-    return root + u'/' + withoutSlashes(Text2->text()) + QStringLiteral(" - ") +
-           withoutSlashes(Text1->text()) + u'/';
+    const QString album =
+        withoutSlashes(Text2->text()) + QStringLiteral(" - ") + withoutSlashes(Text1->text());
+    return root + u'/' + fitted(album, longestName) + u'/';
 }
 
 QString VarlowRip::trackFile(QTreeWidgetItem* track, const QString& extension) const {
-    return destination() + track->text(colTrack) + QStringLiteral(".  ") +
-           withoutSlashes(track->text(colTitle)) + extension;
+    const QString number = track->text(colTrack) + QStringLiteral(".  ");
+    const qsizetype room = longestName - partSuffix - QFile::encodeName(number + extension).size();
+    return destination() + number + fitted(withoutSlashes(track->text(colTitle)), room) + extension;
 }
 
 QTreeWidgetItem* VarlowRip::item(int index) const {

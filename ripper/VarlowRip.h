@@ -165,8 +165,9 @@ private:
     void cAudioCDRipper1_RipStopped();
     void cAudioCDRipper1_RipError(int code, const QString& text);
 
-    // The album folder and the file of a track as the user typed the names, a "/" in a
-    // name becoming "-" so that it stays one folder or file.
+    // The album folder and the file of a track as the user typed the names, a "/" or NUL
+    // in a name becoming "-" so that it stays one folder or file, and a name too long for
+    // the file system cut short.
     QString destination() const;
     QString trackFile(QTreeWidgetItem* item, const QString& extension) const;
     QTreeWidgetItem* item(int index) const;

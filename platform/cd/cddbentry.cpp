@@ -5,6 +5,9 @@
 namespace cd {
 namespace {
 
+// The most tracks a disc can hold; TTITLE indices run from 0 to one less.
+constexpr int mostTracks = 99;
+
 QString unescaped(const QString& value) {
     QString text;
     text.reserve(value.size());
@@ -40,7 +43,7 @@ CddbEntry CddbEntry::parse(const QStringList& lines) {
         } else if (key.startsWith(QLatin1String("TTITLE"))) {
             bool isNumber = false;
             const int index = key.mid(6).toInt(&isNumber);
-            if (isNumber && index >= 0) titles[index] += value;
+            if (isNumber && index >= 0 && index < mostTracks) titles[index] += value;
         }
     }
 

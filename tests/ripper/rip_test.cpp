@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -174,6 +175,34 @@ TEST_F(Ripping, KeepsNamesAsTypedAndSlashesOutOfThePath) {
     EXPECT_EQ(tags.value("Author"), "M\u00f8rk/Trio");
     EXPECT_EQ(tags.value("WM/AlbumTitle"), "Live/Loud");
     EXPECT_EQ(tags.value("Description"), "Compilation");
+}
+
+// Names longer than a file name may be, or holding a NUL, still give one file in one
+// album folder; the tags and the library keep the names whole.
+TEST_F(Ripping, LongOrBrokenNamesStillRip) {
+    const QString artist = QString(200, QChar(0x00e4));                  // 400 bytes in UTF-8
+    const QString title = QString(90, QChar(0x97f3)) + QChar(0) + "/.."; // 270 bytes and more
+    images.add("disc", {{twoSeconds}});
+    serverKnows(artist + " / Album", {"One"});
+    VarlowRip& rip = open();
+    settle(rip);
+    rip.lvwTracks->topLevelItem(0)->setText(Title, title);
+    prompter->answerMsgBox(prompts::vbOK);
+    ripAndWait(rip);
+
+    ASSERT_EQ(messages(), QStringList{"Track(s) successfully ripped and catalogued..."});
+    const auto songs = rows("Album");
+    ASSERT_EQ(songs.size(), 1);
+    const QString path = songs[0].value("Path");
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_FALSE(path.contains(QChar(0)));
+    EXPECT_EQ(QFileInfo(path).dir().dirName(), QFileInfo(songs[0].value("RootPath")).dir().dirName());
+    for (const QString& name : {QFileInfo(path).fileName(), QFileInfo(path).dir().dirName()})
+        EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("01.  "));
+    EXPECT_TRUE(path.endsWith(".mp3"));
+    EXPECT_EQ(songs[0].value("Title"), title);
+    EXPECT_EQ(songs[0].value("Artist"), artist);
 }
 
 TEST_F(Ripping, TheArticleOptionDropsALeadingThe) {

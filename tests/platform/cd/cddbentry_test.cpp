@@ -47,3 +47,18 @@ TEST(CddbEntryParse, TrackTitlesInOrderWithContinuedLines) {
     EXPECT_EQ(entry.tracks[2].number, 11);
     EXPECT_EQ(entry.tracks[2].title, "Eleventh");
 }
+
+TEST(CddbEntryParse, TitleNumbersBeyondACdAreIgnored) {
+    // A disc holds at most 99 tracks; a larger index must not wrap round into a real track.
+    const CddbEntry entry = CddbEntry::parse({
+        "TTITLE2147483647=Wrapped",
+        "TTITLE99=Past the end",
+        "TTITLE98=Last",
+        "TTITLE0=First",
+    });
+    ASSERT_EQ(entry.tracks.size(), 2);
+    EXPECT_EQ(entry.tracks[0].number, 1);
+    EXPECT_EQ(entry.tracks[0].title, "First");
+    EXPECT_EQ(entry.tracks[1].number, 99);
+    EXPECT_EQ(entry.tracks[1].title, "Last");
+}
