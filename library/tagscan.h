@@ -254,7 +254,7 @@ private:
     std::array<QWidget*, 13> boxes() const;
 
     // The walk.
-    long catalogueFolder(const QString& folder, const QString& patterns);
+    long catalogueFolder(const QString& typed, const QString& patterns);
     void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
     QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
     bool saveCover(const QString& path) const;

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImage>
@@ -259,7 +260,11 @@ void tagscan::reportUnsaved(long saved) {
 }
 
 // The walk of one search, with the scan state set up for it; the number of rows saved.
-long tagscan::catalogueFolder(const QString& folder, const QString& patterns) {
+long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
+    // The library keeps full paths: a folder typed relative to wherever the program was
+    // started would name other files, or none, after a start from elsewhere.
+    const QString folder =
+        QDir::isRelativePath(typed) ? QDir::cleanPath(QDir::current().absoluteFilePath(typed)) : typed;
     scanRoot = folder.endsWith(u'/') ? folder : folder + u'/';
     scanPattern = patterns;
     trackCount = 0;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -307,6 +308,23 @@ TEST_F(Rescan, AddToLibrary) {
                                          QStringLiteral("Old - Album")}));
     EXPECT_GT(main.X, 0);
     EXPECT_TRUE(scanner.Picture9->isHidden());
+}
+
+// A folder typed relative to wherever the program was started is kept in the library as a
+// full path, so its tracks are found again after a start from another folder.
+TEST_F(Rescan, TypedRelativeFolderIsCataloguedWithFullPaths) {
+    makeTrack(music(QStringLiteral("One/1.mp3")));
+    startWithOneTrack();
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(music()));
+    tagscan& scanner = scanPage(QStringLiteral("One"));
+    scanner.cmdSelectFile_Click();
+    scanner.textpath2->setText(QStringLiteral("./One"));
+    scanner.Command20_Click();
+    QDir::setCurrent(started);
+    const QString one = music(QStringLiteral("One/"));
+    const QStringList row = {one + QStringLiteral("1.mp3"), one};
+    EXPECT_EQ(rows(QStringLiteral("SELECT Path, RootPath FROM Song")), (QList<QStringList>{row, row}));
 }
 
 TEST_F(Rescan, AddNewMusicFromTheMenu) {
