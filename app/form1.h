@@ -215,6 +215,7 @@ private:
     bool noscroll = true;
     bool bouncevar = false;
     int lastthumb = 0;
+    QObject* doubleClicked = nullptr; // the control whose double click is under way
     bool firstthumbs = true;
     bool albumshuff = false;
     bool shuffdone = false;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace {
 
 // Mouse buttons in the old numbering: left 1, right 2, middle 4.
@@ -58,8 +60,15 @@ bool form1::eventFilter(QObject* watched, QEvent* event) {
         else if (name == QLatin1String("Label4"))
             Label4->setFrameShape(QFrame::Box);
         break;
+    case QEvent::MouseButtonDblClick:
+        // The second click of a double click is no click of its own; nor does it reach
+        // the panel beneath.
+        doubleClicked = watched;
+        return true;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        if (std::exchange(doubleClicked, nullptr) == watched)
             break;
         if (name == QLatin1String("Label4"))
             Label4->setFrameShape(QFrame::NoFrame);

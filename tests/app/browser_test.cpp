@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QImage>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
@@ -374,6 +376,31 @@ TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
     main.Label6_MouseMove();
     EXPECT_TRUE(main.letterbar->isVisible());
     EXPECT_EQ(main.letterbar->x(), px(forms::Width(main.Picture1) / 2 - 5340));
+}
+
+} // namespace
+
+namespace {
+
+// Press, release, double click, release: what the platform sends for a double click.
+void doubleClick(QWidget* control) {
+    const QPointF at(2, 2);
+    const QPointF global = control->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &event);
+    }
+}
+
+TEST_F(Browser, DoubleClickOnAPageButtonPagesOnce) {
+    albums(30);
+    form1& main = start(12000, 9615);
+    doubleClick(main.Image3);
+    EXPECT_EQ((*main.Label1)[0]->Caption(), album(12));
+    doubleClick(main.Image3);
+    EXPECT_EQ((*main.Label1)[0]->Caption(), album(24));
 }
 
 } // namespace
