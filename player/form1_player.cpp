@@ -13,6 +13,7 @@
 #include "player/playermodule.h"
 
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 // The player half of the main window: starting tracks and the transport.
@@ -35,6 +36,8 @@ void form1::createPlayer() {
     connect(Slider1, &Slider::Scroll, this, &form1::Slider1_Scroll);
     connect(Slider1, &Slider::MouseUp, this, &form1::Slider1_MouseUp);
     connect(Fader1, &Fader::Scrolling, this, &form1::Fader1_Scrolling);
+    // The fader shows the volume set on the own strip too.
+    connect(media1View->volume, &QSlider::valueChanged, this, [this](int volume) { Fader1->setValue(volume); });
     connect(Timer2, &QTimer::timeout, this, &form1::Timer2_Timer);
     connect(media1, &media::Player::PlayStateChange, this, &form1::media1_PlayStateChange);
     connect(media1, &media::Player::audioOutputFailed, this, &form1::audioOutputFailed);

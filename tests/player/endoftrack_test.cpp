@@ -226,6 +226,9 @@ TEST_F(EndOfTrack, OwnInterfaceReplacesThePanel) {
     main.media1View->playButton->click();
     settle();
     EXPECT_EQ(main.media1->playState(), media::Playing);
+    main.media1View->volume->setValue(42);
+    EXPECT_EQ(main.media1->volume(), 42);
+    EXPECT_EQ(main.Fader1->Value(), 42); // the panel's fader shows it when it comes back
 
     setSetting(QStringLiteral("wmp"), QStringLiteral("False"));
     main.unloader();
