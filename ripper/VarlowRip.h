@@ -152,7 +152,8 @@ private:
     void setRunning(bool running);
     void endRun(const QString& message, int icon);
     void setProgress(int track, const QString& text);
-    void addSong(const SongRow& row);
+    // False when the row could not be written.
+    bool addSong(const SongRow& row);
 
     void cFreeDB1_StatusText(const QString& text);
     void cFreeDB1_DiscId(const QString& id);

@@ -88,7 +88,7 @@ void VarlowRip::RipTracks() {
     }
     setRunning(false);
     prompts::MsgBox(QStringLiteral("Track(s) successfully ripped and catalogued..."), prompts::vbInformation,
-                    QStringLiteral("Varlow"), this);
+                    app::apptitle, this);
     form1& main = forms::get<form1>();
     main.albumlister();
     if (main.X == 0) main.X = 1;
@@ -152,10 +152,10 @@ void VarlowRip::setProgress(int track, const QString& text) {
     if (QTreeWidgetItem* entry = item(track)) entry->setText(colProgress, text);
 }
 
-void VarlowRip::addSong(const SongRow& row) {
+bool VarlowRip::addSong(const SongRow& row) {
     auto library = app::openLibrary();
     auto songs = library ? library->OpenRecordset(QStringLiteral("SELECT * From Song")) : nullptr;
-    if (!songs || !songs->AddNew()) return;
+    if (!songs || !songs->AddNew()) return false;
     const std::pair<const char*, QString> fields[] = {
         {"TrackNo", row.trackNo},
         {"Album", row.album},
@@ -171,7 +171,7 @@ void VarlowRip::addSong(const SongRow& row) {
     };
     for (const auto& [column, value] : fields)
         songs->setField(QString::fromLatin1(column), value);
-    songs->Update();
+    return songs->Update();
 }
 
 void VarlowRip::cmdStop_Click() {
@@ -183,7 +183,14 @@ void VarlowRip::cAudioCDRipper1_RipProgress(int percent) {
 }
 
 void VarlowRip::cAudioCDRipper1_TrackRipped() {
-    addSong(rippingRow);
+    // The file is complete but the library does not know it: the run ends, and the
+    // user is told where the file is rather than that all went well.
+    if (!addSong(rippingRow)) {
+        endRun(QStringLiteral("The track was ripped to ") + rippingRow.path +
+                   QStringLiteral(", but it could not be added to the library."),
+               prompts::vbCritical);
+        return;
+    }
     setProgress(CurrentTrack, QStringLiteral("Done"));
     Label4->setCaption(QStringLiteral("Done."));
     ++CurrentTrack;
@@ -198,10 +205,11 @@ void VarlowRip::cAudioCDRipper1_RipError(int code, const QString& text) {
     endRun(text + u'(' + QString::number(code) + u')', prompts::vbCritical);
 }
 
-// A stopped or failed track leaves no file and no row; the tracks done so far stay.
+// Ends the run with a message; the tracks done so far stay. A stopped or failed track
+// has left no file and no row.
 void VarlowRip::endRun(const QString& message, int icon) {
     setProgress(CurrentTrack, QStringLiteral("Ready"));
     Label4->setCaption(QStringLiteral("Stopped."));
     setRunning(false);
-    prompts::MsgBox(message, icon, QStringLiteral("Varlow"), this);
+    prompts::MsgBox(message, icon, app::apptitle, this);
 }

@@ -99,6 +99,7 @@ bool cAudioCDRipper::StartRip() {
         postFinish(run, {RipOutcome::Kind::Failed, cd::RipBadSettings, error}, {});
         return true;
     }
+    pendingPart_ = cd::partFile(job->outputFile);
     worker_ = std::jthread([this, run, job = *job](std::stop_token stop) {
         const RipOutcome outcome = cd::ripTrack(job, stop, [this, run](int percent) {
             QMetaObject::invokeMethod(
@@ -122,13 +123,18 @@ void cAudioCDRipper::postFinish(int run, const RipOutcome& outcome, const QStrin
 void cAudioCDRipper::finishRip(int run, const RipOutcome& outcome, const QString& outputFile) {
     if (run != run_) return;
     ripping_ = false;
+    pendingPart_.clear();
     switch (outcome.kind) {
     case RipOutcome::Kind::Done:
-        // A stop that came while the track was being finished still wins: the user
-        // asked for no more files.
+        // The file gets its name only here, so that a stop that came while the track was
+        // being finished still wins (the user asked for no more files) and never touches
+        // an older file of that name.
         if (stopRequested_) {
-            QFile::remove(outputFile);
+            QFile::remove(cd::partFile(outputFile));
             emit RipStopped();
+        } else if (!cd::putInPlace(outputFile)) {
+            emit RipError(cd::RipWriteFailed,
+                          QStringLiteral("The file %1 could not be written.").arg(outputFile));
         } else {
             emit TrackRipped();
         }
@@ -167,4 +173,7 @@ void cAudioCDRipper::endWorker() {
     ripping_ = false;
     worker_.request_stop();
     if (worker_.joinable()) worker_.join();
+    // A track completed but not yet handed over is dropped with its events.
+    if (!pendingPart_.isEmpty()) QFile::remove(pendingPart_);
+    pendingPart_.clear();
 }

@@ -78,7 +78,8 @@ public:
 signals:
     // The running track's progress, 0 to 100.
     void RipProgress(int percent);
-    // The current track's file is complete under its name.
+    // The current track's file is complete under its name; it is given that name only
+    // as this event is sent, so a stop or Shutdown before leaves any older file as it was.
     void TrackRipped();
     void RipStopped();
     void RipError(int code, const QString& text);
@@ -98,4 +99,6 @@ private:
     int run_ = 0;
     bool ripping_ = false;
     bool stopRequested_ = false;
+    // The temporary file of the running rip, until its end is handled.
+    QString pendingPart_;
 };

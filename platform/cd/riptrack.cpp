@@ -40,14 +40,11 @@ std::unique_ptr<Encoder> openEncoder(const RipRequest& request, const QString& p
     return WmaEncoder::open(path, request.wma, error);
 }
 
-bool moveInPlace(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                            error);
-    return !error;
-}
-
 } // namespace
+
+QString partFile(const QString& outputFile) {
+    return outputFile + QStringLiteral(".part");
+}
 
 RipOutcome ripTrack(const RipRequest& request, std::stop_token stop,
                     const std::function<void(int)>& progress) {
@@ -55,7 +52,7 @@ RipOutcome ripTrack(const RipRequest& request, std::stop_token stop,
     const std::unique_ptr<TrackReader> reader = TrackReader::open(request.drive, request.track, error);
     if (!reader) return failed(RipReadFailed, error);
     // Declared before the encoder, so the encoder has closed the file when it goes.
-    PartialFile partial(request.outputFile + QStringLiteral(".part"));
+    PartialFile partial(partFile(request.outputFile));
     const std::unique_ptr<Encoder> encoder = openEncoder(request, partial.path(), error);
     if (!encoder) return failed(RipWriteFailed, error);
 
@@ -77,9 +74,17 @@ RipOutcome ripTrack(const RipRequest& request, std::stop_token stop,
     if (!writeRipTags(partial.path(), request.type, request.tags))
         return failed(RipTagFailed,
                       QStringLiteral("The tags of %1 could not be written.").arg(request.outputFile));
-    if (!moveInPlace(partial.path(), request.outputFile)) return writeFailed(request.outputFile);
     partial.keep();
     return {};
+}
+
+bool putInPlace(const QString& outputFile) {
+    PartialFile partial(partFile(outputFile));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial.path()).toStdString(),
+                            QFile::encodeName(outputFile).toStdString(), error);
+    if (!error) partial.keep();
+    return !error;
 }
 
 } // namespace cd

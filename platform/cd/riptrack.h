@@ -32,11 +32,18 @@ struct RipOutcome {
     QString text;
 };
 
-// Reads the track, encodes it and tags it under a temporary name beside the output
-// file, and gives it the output file's name (replacing an older file) only when it is
-// complete; a stop or a failure leaves no new file behind. `progress` hears the
-// percentage done whenever it changes. Runs on whatever thread calls it.
+// The temporary name beside `outputFile` that a track is written under until it is complete.
+QString partFile(const QString& outputFile);
+
+// Reads the track, encodes it and tags it under partFile(request.outputFile); Done
+// leaves that file complete for the caller to give its name (putInPlace) or remove.
+// A stop or a failure leaves no file behind. `progress` hears the percentage done
+// whenever it changes. Runs on whatever thread calls it.
 RipOutcome ripTrack(const RipRequest& request, std::stop_token stop,
                     const std::function<void(int)>& progress);
+
+// Gives the complete partFile(outputFile) the name `outputFile`, replacing an older file
+// of that name; false (the temporary file removed) when it cannot.
+bool putInPlace(const QString& outputFile);
 
 } // namespace cd

@@ -1,8 +1,10 @@
 #include "tests/ripper/ripperfixture.h"
 
 #include "app/form1.h"
+#include "app/modules.h"
 #include "controls/slider.h"
 #include "platform/cd/caudiocdripper.h"
+#include "platform/db/database.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/media/mpvbackend.h"
@@ -258,6 +260,60 @@ TEST_F(Ripping, StopEndsTheRunWithoutAPartialFileOrRow) {
     EXPECT_EQ(column(rip, Progress), QStringList({"Done", "Ready", "Ready", "Ready", "Ready"}));
     // No end message and no new grid after a stop.
     EXPECT_EQ(main.ListAlbums->ListCount(), albums);
+}
+
+// A re-rip stopped when its file is complete but before the window has heard of it:
+// the first rip's file, which its row names, stays; the stopped one leaves nothing.
+TEST_F(Ripping, AStopAsAReripCompletesKeepsTheFirstFile) {
+    VarlowRip& rip = openFiveTracks();
+    tick(rip, {1});
+    prompter->answerMsgBox(prompts::vbOK).answerMsgBox(prompts::vbOK);
+    ripAndWait(rip);
+    const QString file = folder() + "01.  Intro.mp3";
+    const QByteArray first = [&] {
+        QFile stored(file);
+        return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(first.isEmpty());
+
+    rip.txtyear->setText("2001"); // the second file differs from the first
+    rip.cmdRip_Click();
+    ASSERT_TRUE(waitForCompleteRip(file, first));
+    rip.cmdStop_Click();
+    ASSERT_TRUE(waitFor([&] { return rip.cmdRip->isEnabled(); }));
+
+    EXPECT_EQ(messages().last(), "Stopped.");
+    EXPECT_EQ(files(folder()), QStringList{"01.  Intro.mp3"});
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), first);
+    const auto songs = rows("N\u00e4tter");
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs[0].value("Path"), file);
+}
+
+// A row that cannot be written is told, and the run ends without claiming success; the
+// complete file stays where the message says.
+TEST_F(Ripping, ARowThatCannotBeWrittenIsReported) {
+    VarlowRip& rip = openFiveTracks();
+    tick(rip, {1, 2});
+    {
+        auto library = db::Database::OpenDatabase(libraryPath());
+        ASSERT_TRUE(library);
+        ASSERT_TRUE(library->Execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON Song BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    prompter->answerMsgBox(prompts::vbOK);
+    ripAndWait(rip);
+
+    const QString file = folder() + "01.  Intro.mp3";
+    ASSERT_EQ(messages(),
+              QStringList{"The track was ripped to " + file + ", but it could not be added to the library."});
+    EXPECT_EQ(prompter->prompts()[0].buttons, prompts::vbCritical);
+    EXPECT_EQ(prompter->prompts()[0].title, app::apptitle);
+    EXPECT_EQ(files(folder()), QStringList{"01.  Intro.mp3"});
+    EXPECT_EQ(rip.Label4->Caption(), "Stopped.");
+    EXPECT_EQ(column(rip, Progress), QStringList({"Ready", "Ready", "Ready", "Ready", "Ready"}));
 }
 
 TEST_F(Ripping, AnErrorEndsTheRunLikeStop) {

@@ -4,7 +4,6 @@
 #include "tests/platform/cd/waituntil.h"
 #include "tests/support/testenv.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -13,9 +12,6 @@
 #include <taglib/asffile.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -244,21 +240,38 @@ TEST_F(RipperTest, StopMidRipLeavesNoFileAndTheNextRipReplacesAnOldFile) {
     EXPECT_NEAR(mp3.audioProperties()->lengthInMilliseconds(), 1000, 150);
 }
 
-TEST_F(RipperTest, AStopThatComesAsTheTrackCompletesStillStops) {
+// A re-rip whose track is complete, but whose event has not been handled yet, is
+// stopped or abandoned: the earlier file of that name stays as it was, and no new or
+// partial file is left.
+TEST_F(RipperTest, AStopOrShutdownAsTheTrackCompletesKeepsTheEarlierFile) {
     images.add("disc", {{75}});
     const QString file = album + "/01.  Short.mp3";
-    prepare(ripper, 1, file);
-    Events events(ripper);
-    ASSERT_TRUE(ripper.StartRip());
-    // The file is complete, but its event has not been delivered yet.
-    const QDeadlineTimer deadline(10000);
-    while (!QFile::exists(file) && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ripper.StopRip();
-    ASSERT_TRUE(events.waitForEnd());
-    EXPECT_EQ(events.stopped.count(), 1);
-    EXPECT_EQ(events.ripped.count(), 0);
-    EXPECT_TRUE(files().isEmpty());
+    for (const bool shutdown : {false, true}) {
+        const std::string what = shutdown ? "shutdown" : "stop";
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << what;
+            old.write("old");
+        }
+        prepare(ripper, 1, file);
+        Events events(ripper);
+        ASSERT_TRUE(ripper.StartRip()) << what;
+        // Without handling events: the new file is complete under one name or the other.
+        ASSERT_TRUE(waitForCompleteRip(file, "old")) << what;
+        if (shutdown) {
+            ripper.Shutdown();
+            waitUntil([] { return false; }, 100);
+            EXPECT_EQ(events.ends(), 0) << what;
+        } else {
+            ripper.StopRip();
+            ASSERT_TRUE(events.waitForEnd()) << what;
+            EXPECT_EQ(events.stopped.count(), 1) << what;
+            EXPECT_EQ(events.ripped.count(), 0) << what;
+        }
+        EXPECT_EQ(files(), QStringList{"01.  Short.mp3"}) << what;
+        QFile kept(file);
+        EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : "(none)", "old") << what;
+    }
 }
 
 TEST_F(RipperTest, FailuresRaiseRipErrorAndLeaveNoFile) {
