@@ -12,6 +12,8 @@
 #include "platform/forms/listbox.h"
 #include "platform/shell/shell.h"
 
+#include "bench/support/best.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,18 +33,6 @@ constexpr int albumCount = 10000;
 constexpr int tracksPerAlbum = 10;
 constexpr int coverCount = 6;
 constexpr int rounds = 5;
-
-// The best of a few runs, in milliseconds.
-double best(const std::function<void()>& work) {
-    double fastest = 1e12;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        fastest = std::min(fastest, clock.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
 
 QStringList writeCovers(const QString& folder) {
     QStringList covers;
@@ -127,15 +117,15 @@ int main(int argc, char** argv) {
     form1& main = forms::get<form1>();
     std::printf("main window: %d cover slots\n", main.X);
 
-    const double query = best([] {
+    const double query = 1000 * bench::best(rounds, [] {
         auto db = app::openLibrary();
         auto albums = db->OpenRecordset(QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc"));
         int count = 0;
         for (; !albums->eof(); albums->MoveNext())
             count += albums->text(0).isEmpty() ? 0 : 1;
     });
-    const double lister = best([&main] { main.albumlister(); });
-    const double rebuild = best([&main] { main.unloader(); });
+    const double lister = 1000 * bench::best(rounds, [&main] { main.albumlister(); });
+    const double rebuild = 1000 * bench::best(rounds, [&main] { main.unloader(); });
     double page = 0;
     double decode = 0;
     for (int i = 0; i < rounds; ++i) {

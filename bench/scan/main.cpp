@@ -15,6 +15,8 @@
 #include "platform/shell/shell.h"
 #include "platform/tags/tagcomponent.h"
 
+#include "bench/support/best.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -32,18 +34,6 @@ namespace {
 
 constexpr int rounds = 3;
 constexpr double requiredRatio = 0.7;
-
-// Seconds of the best of a few runs.
-double best(const std::function<void()>& work) {
-    double fastest = 1e12;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        fastest = std::min(fastest, clock.nsecsElapsed() / 1e9);
-    }
-    return fastest;
-}
 
 // The limit: list the tree and read every MP3 file's tags, keeping the values.
 int readTree(const QString& tree) {
@@ -136,12 +126,12 @@ int main(int argc, char** argv) {
     tagscan& scanner = forms::get<tagscan>();
     scanner.textpath->setText(tree);
     long catalogued = 0;
-    const double scan = best([&] {
+    const double scan = bench::best(rounds, [&] {
         scanner.cmdSelectFile_Click();
         catalogued = scanner.trackCount;
     });
     const int rows = songCount(library);
-    const double limit = best([&] { readTree(tree); });
+    const double limit = bench::best(rounds, [&] { readTree(tree); });
     if (catalogued != files || rows != files || !prompter.prompts().empty()) {
         std::fprintf(stderr, "the rescan catalogued %ld files into %d rows of %d (%zu messages)\n",
                      catalogued, rows, files, prompter.prompts().size());
