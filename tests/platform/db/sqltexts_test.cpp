@@ -1,6 +1,9 @@
 // Every SQL text the program runs, as the program builds it, against the fixture library.
 
 #include "platform/db/database.h"
+#include "tables/playlist.h"
+#include "tables/settings.h"
+#include "tables/song.h"
 #include "tests/platform/db/fixturelibrary.h"
 #include "tests/support/testenv.h"
 
@@ -152,35 +155,22 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
     const QString settingsRow =
         "2300|140|12556358|False|True||7823400|16777215|10|10|Normal|False|50|False|Default|"
         "False|False|False|True|";
-    const QString annTracks = "SELECT  TrackNo, Title, rootpath, AlbumArt, DisplayName, Skip FROM Song where "
-                              "DisplayName = '" +
-                              SqlQuote(annAlbum) + "'";
     const auto annTrackRow = [&](const QString& no, const QString& title) {
         return no + "|" + title + "|" + annRoot + "|" + annArt + "|" + annAlbum + "|False";
     };
     const QStringList annOrdered = {annTrackRow("01", "It's Time"), annTrackRow("02", "Also Second"),
                                     annTrackRow("02", "Second")};
-    const auto search = [](const QString& column, const QString& text) {
-        return "SELECT DisplayName, Title, Path FROM Song where " + column + " LIKE '*" + SqlQuote(text) +
-               "*'";
-    };
-    const auto coverQuery = [](const QString& artist) {
-        return "SELECT TOP 1 AlbumArt FROM Song where artist = '" + SqlQuote(artist) +
-               "'ORDER BY Rnd(TimeValue(Now())*-10000000*ID)";
-    };
-    const auto copyIn = [&](const QString& table) {
-        return "SELECT * INTO " + table + " FROM " + table + " IN '" + SqlQuote(libraryPath) + "';";
-    };
+    using songs::search;
 
     return {
         // Start-up, shut-down, settings.
-        {"SELECT * from Song",
+        {songs::everyRow(),
          {},
          -1,
          false,
          Run::Open,
          [](db::Recordset& rs) { return rs.RecordCount() == 10; }},
-        {"SELECT  * FROM Settings",
+        {settings::rowAtShutDown(),
          {},
          -1,
          false,
@@ -188,7 +178,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          setRow(false, {{"v16", 73}}),
          "SELECT v16 FROM Settings",
          {"73"}},
-        {"SELECT * from settings",
+        {settings::rowAtScreenFit(),
          {},
          -1,
          false,
@@ -196,19 +186,16 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          setRow(false, {{"Setting", "3000"}, {"Val1", "200"}}),
          "SELECT Setting, Val1 FROM Settings",
          {"3000|200"}},
-        {"SELECT Setting, Val1, Val2, Val3, Val4, Val5, Colours, Fonts, v12, v13, v14, v15, v16, v17, v18, "
-         "v19, "
-         "v20, wmp, spare, sp2 FROM Settings",
-         {settingsRow}},
-        {"SELECT val5 from Settings", {""}},
-        {"SELECT v14 FROM Settings", {"Normal"}},
-        {"SELECT * From Settings",
+        {settings::thumbsColumns(), {settingsRow}},
+        {settings::backgroundColumn(), {""}},
+        {settings::startModeColumn(), {"Normal"}},
+        {settings::rowOfOptions(),
          {},
          -1,
          false,
          Run::Open,
          [](db::Recordset& rs) { return rs.RecordCount() == 1 && rs.text("Val2") == "12556358"; }},
-        {"SELECT * from Settings",
+        {settings::row(),
          {},
          -1,
          false,
@@ -218,52 +205,32 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {"1|/music/It's mine/"}},
 
         // Album list, genre filter and genre menu.
-        {"SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc", allAlbums},
-        {"SELECT Distinct DisplayName FROM Song where genre like '" + SqlQuote("*rock*") +
-             "' ORDER by DisplayName Asc",
-         {annAlbum, "Dupes - Twice", simonAlbum}},
-        {"SELECT Distinct DisplayName FROM Song where genre like '" + SqlQuote("ROCK") +
-             "' ORDER by DisplayName Asc",
-         {annAlbum, "Dupes - Twice"}},
-        {"SELECT Distinct DisplayName FROM Song where genre like '" + SqlQuote("Rock 'n' Roll") +
-             "' ORDER by DisplayName Asc",
-         {}},
-        {"SELECT genre, count(1) as cntr from song group by genre order by count(1) desc", genreCounts, 1,
-         true},
+        {songs::albumNames(), allAlbums},
+        {songs::albumNamesOfGenre("*rock*"), {annAlbum, "Dupes - Twice", simonAlbum}},
+        {songs::albumNamesOfGenre("ROCK"), {annAlbum, "Dupes - Twice"}},
+        {songs::albumNamesOfGenre("Rock 'n' Roll"), {}},
+        {songs::genreCounts(), genreCounts, 1, true},
 
         // The album in hand: cover, skip flag, tracks, drop target, folder.
-        {"SELECT AlbumArt FROM Song Where DisplayName = '" + SqlQuote(annAlbum) + "'",
-         {annArt, annArt, annArt}},
-        {"SELECT  Skip FROM Song where DisplayName = '" + SqlQuote(simonAlbum) + "'", {"True"}},
-        {annTracks + " ORDER By TrackNo, Title", annOrdered},
-        {annTracks + " AND genre like '" + SqlQuote("rock") + "' ORDER By TrackNo, Title", annOrdered},
-        {annTracks + " AND genre like '" + SqlQuote("Jazz") + "' ORDER By TrackNo, Title", {}},
-        {"SELECT path, album, genre, rootpath, skip, artist, displayname, albumart, Title, Comment FROM Song "
-         "where "
-         "DisplayName = '" +
-             SqlQuote(simonAlbum) + "'",
+        {songs::albumCover(annAlbum), {annArt, annArt, annArt}},
+        {songs::albumSkip(simonAlbum), {"True"}},
+        {songs::albumTracks(annAlbum), annOrdered},
+        {songs::albumTracks(annAlbum, "rock"), annOrdered},
+        {songs::albumTracks(annAlbum, "Jazz"), {}},
+        {songs::albumForDrop(simonAlbum),
          {simonTrack + "|Bridge|Folk Rock|" + simonRoot + "|True|Simon && Garfunkel|" + simonAlbum +
           "|No Picture|Bridge Over|None"}},
-        {"SELECT rootpath FROM Song where DisplayName = '" + SqlQuote(emileAlbum) + "'",
-         {"/music/Émile/Été/"}},
-        {"SELECT rootpath FROM Song where DisplayName = '" + SqlQuote("ÉMILE - ÉTÉ") + "'",
-         {"/music/Émile/Été/"}},
-        {"SELECT rootpath FROM Song where DisplayName = '" +
-             SqlQuote(emileAlbum.normalized(QString::NormalizationForm_D)) + "'",
-         {"/music/Émile/Été/"}},
-        {"SELECT rootpath FROM Song where DisplayName = '" + SqlQuote("Emile - Ete") + "'", {}},
+        {songs::albumFolder(emileAlbum), {"/music/Émile/Été/"}},
+        {songs::albumFolder("ÉMILE - ÉTÉ"), {"/music/Émile/Été/"}},
+        {songs::albumFolder(emileAlbum.normalized(QString::NormalizationForm_D)), {"/music/Émile/Été/"}},
+        {songs::albumFolder("Emile - Ete"), {}},
 
         // Player: the playing track's cover and path, play counts.
-        {"SELECT DisplayName, AlbumArt FROM Song where Path = '" + SqlQuote(annTrack1) + "'",
-         {annAlbum + "|" + annArt}},
-        {"SELECT DisplayName, AlbumArt FROM Song where Path = '" + SqlQuote(annTrack1.toUpper()) + "'", {}},
-        {"SELECT path FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "' and  Title = '" +
-             SqlQuote("It's Time") + "'",
-         {annTrack1}},
-        {"SELECT path FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "' and Title = '" +
-             SqlQuote("also second") + "'",
-         {annRoot + "02 Also Second.mp3"}},
-        {"SELECT  Path, Rank FROM Song where Path = '" + SqlQuote(dupePath) + "'",
+        {songs::trackAlbumAndCover(annTrack1), {annAlbum + "|" + annArt}},
+        {songs::trackAlbumAndCover(annTrack1.toUpper()), {}},
+        {songs::albumTrackPath(annAlbum, "It's Time"), {annTrack1}},
+        {songs::albumTrackPathToQueue(annAlbum, "also second"), {annRoot + "02 Also Second.mp3"}},
+        {songs::trackRankOfQueue(dupePath),
          {dupePath + "|1", dupePath + "|" + n},
          -1,
          false,
@@ -271,7 +238,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          countPlay(),
          "SELECT Path, Rank FROM Song where Path = '" + SqlQuote(dupePath) + "'",
          {dupePath + "|2", dupePath + "|" + n}},
-        {"SELECT Path, Rank FROM Song where Path = '" + SqlQuote(annTrack1) + "'",
+        {songs::trackRank(annTrack1),
          {annTrack1 + "|5"},
          -1,
          false,
@@ -279,8 +246,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          countPlay(),
          "SELECT Rank FROM Song where ID = 1",
          {"6"}},
-        {"SELECT Path, Rank FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "'  AND Title = '" +
-             SqlQuote("Second") + "'",
+        {songs::albumTrackRank(annAlbum, "Second"),
          {annRoot + "02 Second.mp3|" + n},
          -1,
          false,
@@ -288,23 +254,19 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          countPlay(),
          "SELECT Rank FROM Song where ID = 2",
          {"1"}},
-        {"SELECT AlbumArt FROM Song where Path = '" + SqlQuote(emileTrack) + "'",
-         {"/music/Émile/Été/cover.jpg"}},
+        {songs::trackCover(emileTrack), {"/music/Émile/Été/cover.jpg"}},
 
         // Shuffle and random play.
-        {"SELECT path, AlbumArt, Title, Skip FROM Song where DisplayName = '" + SqlQuote(simonAlbum) + "'",
-         {simonTrack + "|No Picture|Bridge Over|True"}},
-        {"SELECT path, AlbumArt, Title, Skip  FROM Song where DisplayName = '" + SqlQuote(annAlbum) +
-             "' AND genre like '" + SqlQuote("*ROCK*") + "'",
+        {songs::albumTracksToPick(simonAlbum), {simonTrack + "|No Picture|Bridge Over|True"}},
+        {songs::albumTracksToPick(annAlbum, "*ROCK*"),
          {annRow1 + "|It's Time|False", annRoot + "02 Second.mp3|" + annArt + "|Second|False",
           annRoot + "02 Also Second.mp3|" + annArt + "|Also Second|False"},
          0},
-        {"SELECT  Skip FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "' ORDER By TrackNo",
-         {"False", "False", "False"}},
+        {songs::albumSkipInOrder(annAlbum), {"False", "False", "False"}},
 
         // User playlists.
-        {"SELECT  Distinct Playlist FROM Playlist", {"Party", "Ann's Mix"}, 0},
-        {"SELECT Playlist, Path, Title, Label, Image FRom Playlist",
+        {playlists::names(), {"Party", "Ann's Mix"}, 0},
+        {playlists::rowsToAdd(),
          {},
          -1,
          false,
@@ -312,7 +274,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          setRow(true, {{"Playlist", "Ben's"}, {"Title", "MyPlayList"}}),
          "SELECT Path, Title FROM Playlist where Playlist = '" + SqlQuote("Ben's") + "'",
          {n + "|MyPlayList"}},
-        {"SELECT Playlist, Path, Title, Label, Image FRom Playlist",
+        {playlists::rowsToAdd(),
          {},
          -1,
          false,
@@ -325,17 +287,12 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          "SELECT  Title, Label, Path FROM Playlist where Playlist = '" + SqlQuote("Ann's Mix") +
              "'  AND  Title NOT LIKE 'MyPlayList'",
          {"Straße|" + emileAlbum + "|" + emileTrack}},
-        {"SELECT  Path, Title, DisplayName, AlbumArt FROM Song where DisplayName = '" + SqlQuote(annAlbum) +
-             "'  AND Title = '" + SqlQuote("It's Time") + "'",
-         {annTrack1 + "|It's Time|" + annAlbum + "|" + annArt}},
-        {"SELECT  Title, Label, Path FROM Playlist where Playlist = '" + SqlQuote("Party") +
-             "'  AND  Title NOT LIKE 'MyPlayList'",
+        {songs::albumTrackForPlaylist(annAlbum, "It's Time"), {annTrack1 + "|It's Time|" + annAlbum + "|" + annArt}},
+        {playlists::entries("Party"),
          {"It's Time|" + annAlbum + "|" + annTrack1, "Straße|" + emileAlbum + "|" + emileTrack},
          0},
-        {"SELECT  Title, Label, Path FROM Playlist where Playlist = '" + SqlQuote("ann's mix") +
-             "'  AND  Title NOT LIKE 'MyPlayList'",
-         {}},
-        {"SELECT  * FROM Playlist where Playlist = '" + SqlQuote("Party") + "'",
+        {playlists::entries("ann's mix"), {}},
+        {playlists::everyRowOf("Party"),
          {"Party|" + n + "|MyPlayList|" + n + "|" + n,
           "Party|" + annTrack1 + "|It's Time|" + annAlbum + "|" + annArt,
           "Party|" + emileTrack + "|Straße|" + emileAlbum + "|No Picture"},
@@ -347,7 +304,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {"Ann's Mix"}},
 
         // Top 100 and the track-listing window.
-        {"SELECT Title, DisplayName, path, Rank from Song Order by Rank desc",
+        {songs::byRank(),
          {},
          -1,
          false,
@@ -358,23 +315,18 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
                  ranks << rs.text(3);
              return ranks == QStringList{"5", "4", "3", "2", "1", "", "", "", "", ""};
          }},
-        {"SELECT  TrackNo, Title FROM Song where DisplayName = '" + SqlQuote(annAlbum) +
-             "'  ORDER By TrackNo, Title",
-         {"01|It's Time", "02|Also Second", "02|Second"}},
+        {songs::albumTrackListing(annAlbum), {"01|It's Time", "02|Also Second", "02|Second"}},
 
         // Statistics and report pages.
-        {"SELECT top 10 artist, sum(Rank) as Goat from Song  group by Artist order by sum(Rank) DESC",
-         topArtists, 5},
-        {"SELECT artist, sum(Rank) as Goat from Song  group by Artist order by sum(Rank) DESC", topArtists,
-         5},
-        {"SELECT Top 30 Title, Artist, Rank from Song Order by Rank desc", topTracks, 5},
-        {"SELECT Title, Artist, Rank from Song Order by Rank desc", topTracks, 5},
-        {"SELECT top 5 genre, count(1) as cntr from song group by genre order by count(1) desc", genreCounts,
-         1, true},
-        {coverQuery("Ann's Band"), {annArt}},
-        {coverQuery("Order By"), {"/music/Order By/From Dusk/zzz_Order By - From Dusk.jpg"}},
-        {coverQuery("Not enough plays yet..."), {}},
-        {"Select * FROM Song",
+        {songs::topArtists(), topArtists, 5},
+        {songs::artistsByPlays(), topArtists, 5},
+        {songs::topTracks(), topTracks, 5},
+        {songs::tracksByPlays(), topTracks, 5},
+        {songs::topGenreCounts(), genreCounts, 1, true},
+        {songs::randomCoverOf("Ann's Band"), {annArt}},
+        {songs::randomCoverOf("Order By"), {"/music/Order By/From Dusk/zzz_Order By - From Dusk.jpg"}},
+        {songs::randomCoverOf("Not enough plays yet..."), {}},
+        {songs::everyRowToCount(),
          {},
          -1,
          false,
@@ -383,11 +335,11 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
              rs.MoveLast();
              return rs.RecordCount() == 10 && !rs.eof();
          }},
-        {"select distinct Artist FROM Song",
+        {songs::artistNames(),
          {"Ann's Band", "Simon && Garfunkel", "Émile", "No Artist Specified", "Dupes", "Order By", "Quartet"},
          0},
-        {"select distinct DisplayName FROM Song", allAlbums, 0},
-        {"Select distinct displayname  FROM Song", allAlbums, 0},
+        {songs::albumNamesUnsorted(), allAlbums, 0},
+        {songs::albumNamesToCount(), allAlbums, 0},
 
         // Search window: the user's text, wildcards and all.
         {search("Title", "it's"), {annAlbum + "|It's Time|" + annTrack1}},
@@ -398,11 +350,11 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
         {search("Title", "_"), {}},
 
         // Cover finder.
-        {"SELECT distinct rootpath, displayname  from song where AlbumArt = 'No Picture'",
+        {songs::albumsWithoutCover(),
          {simonRoot + "|" + simonAlbum, "/music/Unknown/|No Artist Specified - Not Specified",
           "/music/Dupes/Twice/|Dupes - Twice", "/music/Quartet/Blue/|Quartet - Blue"},
          0},
-        {"SELECT displayname, albumart from song where rootpath = '" + SqlQuote(annRoot) + "'",
+        {songs::coversInFolder(annRoot),
          {annAlbum + "|" + annArt, annAlbum + "|" + annArt, annAlbum + "|" + annArt},
          -1,
          false,
@@ -412,7 +364,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {annRoot + "zzz_new's.jpg"}},
 
         // Scanner: the data control, the task set-ups, delete, genre, rename, cover.
-        {"SELECT * from Song",
+        {songs::everyRow(),
          {},
          -1,
          false,
@@ -420,27 +372,22 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          setRow(true, {{"Path", "/music/New/01 New.mp3"}, {"DisplayName", "New - One"}, {"Title", "New"}}),
          "SELECT ID, Title FROM Song where Path = '/music/New/01 New.mp3'",
          {"11|New"}},
-        {"SELECT Album, Comment, DisplayName FROM Song where DisplayName = '" + SqlQuote(keywordAlbum) + "'",
-         {"From Dusk|None|" + keywordAlbum}},
-        {"SELECT DisplayName, Comment FROM Song where DisplayName = '" + SqlQuote(keywordAlbum) + "'",
-         {keywordAlbum + "|None"}},
-        {"SELECT Title, Path FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "' and Title = '" +
-             SqlQuote("It's Time") + "'",
-         {"It's Time|" + annTrack1}},
-        {"SELECT * from Song where " + QStringLiteral("DisplayName = '") + SqlQuote(annAlbum) +
-             "' ORDER BY TrackNo ASC",
+        {songs::albumToRename(keywordAlbum), {"From Dusk|None|" + keywordAlbum}},
+        {songs::albumToDelete(keywordAlbum), {keywordAlbum + "|None"}},
+        {songs::albumTrackToDelete(annAlbum, "It's Time"), {"It's Time|" + annTrack1}},
+        {songs::albumRowsByTrack(annAlbum),
          {},
          -1,
          false,
          Run::Open,
-         findFirst("Title = '" + SqlQuote("It's Time") + "'", "It's Time")},
-        {"SELECT * from Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
+         findFirst(songs::titleIs("It's Time"), "It's Time")},
+        {songs::albumRows(annAlbum),
          {},
          -1,
          false,
          Run::Open,
-         findFirst("ID = 3", "Also Second")},
-        {"SELECT * from Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
+         findFirst(songs::idIs("3"), "Also Second")},
+        {songs::albumRows(annAlbum),
          {},
          -1,
          false,
@@ -448,13 +395,13 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          setRow(false, {{"AlbumArt", annRoot + "cover.png"}}),
          "SELECT AlbumArt FROM Song where ID = 1",
          {annRoot + "cover.png"}},
-        {"SELECT * from Song where ID = " + QStringLiteral("5"),
+        {songs::rowById("5"),
          {},
          -1,
          false,
          Run::Open,
          [](db::Recordset& rs) { return rs.RecordCount() == 1 && rs.text("Title") == "Straße"; }},
-        {"SELECT Title FROM Song where Path = '" + SqlQuote(dupePath) + "'",
+        {songs::trackToDelete(dupePath),
          {"Once", "Once"},
          -1,
          false,
@@ -462,7 +409,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          deleteCurrent(),
          "SELECT  Path, Rank FROM Song where Path = '" + SqlQuote(dupePath) + "'",
          {dupePath + "|" + n}},
-        {"SELECT Title, path FROM Song where Path = '" + SqlQuote(emileTrack) + "'",
+        {songs::trackFileToDelete(emileTrack),
          {"Straße|" + emileTrack},
          -1,
          false,
@@ -470,7 +417,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          deleteCurrent(),
          "SELECT Title FROM Song where Path = '" + SqlQuote(emileTrack) + "'",
          {}},
-        {"SELECT DisplayName FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
+        {songs::albumRowsToDelete(annAlbum),
          {annAlbum, annAlbum, annAlbum},
          -1,
          false,
@@ -478,7 +425,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          deleteAll(),
          "SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc",
          allAlbums.mid(1)},
-        {"SELECT DisplayName, Path FROM Song where DisplayName = '" + SqlQuote(simonAlbum) + "'",
+        {songs::albumPathsToDelete(simonAlbum),
          {simonAlbum + "|" + simonTrack},
          -1,
          false,
@@ -486,7 +433,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          deleteAll(),
          "SELECT count(1) FROM Song",
          {"9"}},
-        {"SELECT genre, Comment FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
+        {songs::albumGenres(annAlbum),
          {"Rock|None", "Rock|None", "Rock|None"},
          -1,
          false,
@@ -495,7 +442,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          "SELECT Distinct DisplayName FROM Song where genre like '" + SqlQuote("pop/rock") +
              "' ORDER by DisplayName Asc",
          {annAlbum}},
-        {"SELECT DisplayName, Artist, Comment FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
+        {songs::albumNamesToRename(annAlbum),
          {},
          -1,
          false,
@@ -503,9 +450,9 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          renameAlbum("Don't Stop Now"),
          "SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc",
          QStringList{"Ann's Band - Don't Stop Now"} + allAlbums.mid(1)},
-        {"SELECT RootPath, AlbumArt FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
+        {songs::albumFolderAndCover(annAlbum),
          {annRoot + "|" + annArt, annRoot + "|" + annArt, annRoot + "|" + annArt}},
-        {"SELECT AlbumArt FROM Song where DisplayName = '" + SqlQuote(simonAlbum) + "'",
+        {songs::albumCoversToSet(simonAlbum),
          {"No Picture"},
          -1,
          false,
@@ -516,7 +463,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
           "/music/Quartet/Blue/|Quartet - Blue"}},
 
         // Ripper: a ripped track is added at once.
-        {"SELECT * From Song",
+        {songs::everyRowToAdd(),
          {},
          -1,
          false,
@@ -530,8 +477,8 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {"Track|" + n + "|False"}},
 
         // Full rescan: empty the library, carry the kept tables into the rebuilt file.
-        {"Delete * from Song", {}, -1, false, Run::Execute, {}, "Select * FROM Song", {}},
-        {copyIn("Settings"),
+        {songs::deleteEveryRow(), {}, -1, false, Run::Execute, {}, "Select * FROM Song", {}},
+        {settings::copyFrom(libraryPath),
          {},
          -1,
          false,
@@ -539,7 +486,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {},
          "SELECT * From Settings",
          {settingsRow + "|False||0"}},
-        {copyIn("Playlist"),
+        {playlists::copyFrom(libraryPath),
          {},
          -1,
          false,
@@ -547,7 +494,7 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {},
          "SELECT  Distinct Playlist FROM Playlist",
          {"Ann's Mix", "Party"}},
-        {copyIn("AlbumPlaylist"),
+        {playlists::copyAlbumPlaylistsFrom(libraryPath),
          {},
          -1,
          false,
