@@ -14,6 +14,7 @@
 #include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
 #include "platform/random/random.h"
+#include "tables/song.h"
 #include "windows/DialogStart.h"
 
 #include <QDir>
@@ -270,8 +271,8 @@ void form1::createMenus() {
 
 void form1::Form_Load() {
     vbrandom::Randomize();
-    genre = QStringLiteral("VarlowFalse");
-    Mode = QStringLiteral("Normal");
+    genre = app::noGenreFilter;
+    Mode = app::mode::Normal;
     app::apptitle = QStringLiteral("Varlow");
     noscroll = true;
 
@@ -354,15 +355,12 @@ void form1::layoutToScreen() {
 }
 
 void form1::readStartMode() {
-    auto library = app::openLibrary();
-    if (!library)
+    const auto stored = app::readSettings();
+    if (!stored)
         return;
-    auto settings = library->OpenRecordset(QStringLiteral("SELECT * from Settings"));
-    if (!settings || settings->eof())
-        return;
-    if (const db::Value v14 = settings->field(QStringLiteral("v14")))
-        Mode = v14->toString();
-    if (Mode == QLatin1String("JukeMode"))
+    if (stored->startMode)
+        Mode = *stored->startMode;
+    if (Mode == settings::startmode::JukeMode)
         mnujukebox_Click();
 }
 
@@ -370,8 +368,8 @@ int form1::librarySongCount() const {
     auto library = app::openLibrary();
     if (!library)
         return -1;
-    auto songs = library->OpenRecordset(QStringLiteral("SELECT * from Song"));
-    return songs ? songs->RecordCount() : -1;
+    auto rows = library->OpenRecordset(songs::everyRow());
+    return rows ? rows->RecordCount() : -1;
 }
 
 // An empty library: greet the user and lead into the scanner, then fit the covers to
@@ -386,12 +384,7 @@ void form1::firstRun() {
 
 void form1::Form_Unload(int& Cancel) {
     (void)Cancel;
-    if (auto library = app::openLibrary()) {
-        if (auto settings = library->OpenRecordset(QStringLiteral("SELECT  * FROM Settings")); settings && settings->Edit()) {
-            settings->setField(QStringLiteral("v16"), media1->volume());
-            settings->Update();
-        }
-    }
+    app::saveSettings({{settings::column::volume, media1->volume()}}, this, settings::rowAtShutDown());
     Timer2->stop();
     UnloadAll(hWnd());
 }
@@ -400,11 +393,4 @@ void form1::UnloadAll(quintptr CallingWindowHandle) {
     for (forms::Form* window : forms::loadedForms())
         if (window->hWnd() != CallingWindowHandle)
             forms::Unload(*window);
-}
-
-void form1::cleantagscan() {
-    tagscan& scanner = forms::get<tagscan>();
-    for (QWidget* panel : {scanner.Picture3, scanner.genrebox, scanner.Picture4, scanner.Picture5, scanner.Picture6,
-                           scanner.Picture7, scanner.Frame4})
-        panel->setVisible(false);
 }

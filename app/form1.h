@@ -3,6 +3,7 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/form.h"
 
+#include <QFrame>
 #include <QString>
 
 #include <memory>
@@ -11,7 +12,6 @@ class QAction;
 class Fader;
 class MediaStrip;
 class Slider;
-class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -68,6 +68,12 @@ public:
     // next. "Play this album shuffled" passes true: its run starts here, and listing the
     // album then fills shufflist.
     void newTrackSource(bool shuffledAlbum = false);
+    // The grid rebuilt from the library after tracks were added or the library rebuilt.
+    void libraryChanged();
+    // The window's colours and skin pictures from the colour and skin values, and its
+    // panels flat (QFrame::Plain) or raised.
+    void applyLook();
+    void setPanelLook(QFrame::Shadow look);
 
     // Event handlers of the player.
     void Command1_Click();

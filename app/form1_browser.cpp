@@ -11,6 +11,7 @@
 #include "platform/forms/twips.h"
 #include "platform/media/player.h"
 #include "player/mediastrip.h"
+#include "tables/song.h"
 
 #include <QCursor>
 #include <QtConcurrent/QtConcurrentMap>
@@ -18,19 +19,9 @@
 #include <QMenu>
 #include <QTimer>
 
-namespace {
-
-const QString noFilter = QStringLiteral("VarlowFalse");
-
-} // namespace
-
 void form1::albumlister() {
     ListAlbums->Clear();
-    const QString sql =
-        genre == noFilter
-            ? QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc")
-            : QStringLiteral("SELECT Distinct DisplayName FROM Song where genre like '") + app::SqlQuote(genre) +
-                  QStringLiteral("' ORDER by DisplayName Asc");
+    const QString sql = genre == app::noGenreFilter ? songs::albumNames() : songs::albumNamesOfGenre(genre);
     auto library = app::openLibrary();
     auto albums = library ? library->OpenRecordset(sql) : nullptr;
     if (!albums)
@@ -64,13 +55,19 @@ void form1::unloader() {
     display();
 }
 
+void form1::libraryChanged() {
+    albumlister();
+    if (X == 0)
+        X = 1;
+    unloader();
+}
+
 void form1::Label4_Click() {
     mnuglist->setVisible(0, true);
     for (int index = 1; index <= mnuglist->UBound(); ++index)
         mnuglist->Unload(index);
     if (auto library = app::openLibrary()) {
-        auto genres = library->OpenRecordset(
-            QStringLiteral("SELECT genre, count(1) as cntr from song group by genre order by count(1) desc"));
+        auto genres = library->OpenRecordset(songs::genreCounts());
         for (; genres && !genres->eof(); genres->MoveNext()) {
             const auto name = app::CStr(genres->field(0));
             if (!name)
@@ -87,9 +84,9 @@ void form1::Label4_Click() {
 
 void form1::mnuglist_Click(int Index) {
     const QString chosen = forms::shownCaption(mnuglist->Caption(Index));
-    genre = chosen == QLatin1String("All Albums") ? noFilter : chosen;
+    genre = chosen == QLatin1String("All Albums") ? app::noGenreFilter : chosen;
     unloader();
-    const QString banner = genre == noFilter ? QStringLiteral("Showing: ALL Albums.")
+    const QString banner = genre == app::noGenreFilter ? QStringLiteral("Showing: ALL Albums.")
                                              : QStringLiteral("Showing: Only ") + genre + QStringLiteral(" albums.");
     Label4->setCaption(forms::literalCaption(banner));
 }
@@ -107,57 +104,51 @@ void form1::Thumbs() {
 }
 
 void form1::applySettings() {
-    auto library = app::openLibrary();
-    auto row = library ? library->OpenRecordset(QStringLiteral(
-                             "SELECT Setting, Val1, Val2, Val3, Val4, Val5, Colours, Fonts, v12, v13, v14, v15, "
-                             "v16, v17, v18, v19, v20, wmp, spare, sp2 FROM Settings"))
-                       : nullptr;
-    if (row && !row->eof()) {
-        auto field = [&row](const char* name) { return row->field(QString::fromLatin1(name)); };
+    if (const auto row = app::readSettings(settings::thumbsColumns())) {
         // A cover size of 0 or less, or a negative gap, would stack the covers.
-        if (const auto size = app::CInt(field("Setting")))
+        if (const auto size = app::CInt(row->coverSize))
             thumbsize = *size > 0 ? *size : 2300;
-        if (const auto gap = app::CInt(field("Val1")))
+        if (const auto gap = app::CInt(row->gap))
             thumbgap = *gap >= 0 ? *gap : 140;
-        if (const auto colour = app::CStr(field("Val2")))
+        if (const auto colour = row->panelColour)
             app::panelcolour = *colour;
-        if (const auto flag = app::CBool(field("Val3")))
+        if (const auto flag = app::CBool(row->noScroll))
             noscroll = *flag;
-        if (const auto flag = app::CBool(field("Val4")))
+        if (const auto flag = app::CBool(row->bounce))
             bouncevar = *flag;
-        if (const auto colour = app::CStr(field("Colours"))) {
+        if (const auto colour = row->backColour) {
             app::backcolour = *colour;
             forms::setBackColor(this, app::colourFromText(*colour));
         }
-        if (const auto background = app::CStr(field("Val5")); background && *background != QLatin1String("None")) {
+        if (const auto background = row->background; background && *background != QLatin1String("None")) {
             app::bgimagepath =
                 background->isEmpty() ? shell::assetPath(QStringLiteral("files/vis.jpg")) : *background;
             if (const auto picture = forms::LoadPicture(app::bgimagepath))
                 Image6->setPixmap(*picture);
         }
-        if (const auto colour = app::CStr(field("Fonts")))
+        if (const auto colour = row->textColour)
             app::textcolour = *colour;
-        if (const auto size = app::CInt(field("v12")); size && *size > 0) {
+        if (const auto size = app::CInt(row->listFontSize); size && *size > 0) {
             QFont font = SongsTidy->font();
             font.setPointSize(*size);
             SongsTidy->setFont(font);
         }
-        if (const auto size = app::CInt(field("v13")); size && *size > 0) {
+        if (const auto size = app::CInt(row->captionFontSize); size && *size > 0) {
             QFont font = (*Label1)[0]->font();
             font.setPointSize(*size);
             (*Label1)[0]->setFont(font);
         }
-        if (const auto option = app::CStr(field("v15")))
+        if (const auto option = row->jukeRandom)
             Label2->setCaption(*option);
-        if (const auto option = app::CStr(field("v17")))
+        if (const auto option = row->jukeShuffle)
             Label3->setCaption(*option);
-        if (const auto skin = app::CStr(field("v18")))
+        if (const auto skin = row->skin)
             app::skinpath = shell::assetPath(QStringLiteral("skins/") + *skin) + u'/';
-        if (app::CBool(field("v19")).value_or(false))
+        if (app::CBool(row->panelImage).value_or(false))
             Image9->setPixmap(Image6->pixmap());
-        if (const auto flag = app::CBool(field("v20")))
+        if (const auto flag = app::CBool(row->playlistShuffle))
             playlistshuff = *flag;
-        if (const auto ownInterface = app::CBool(field("wmp"))) {
+        if (const auto ownInterface = app::CBool(row->ownInterface)) {
             media1View->setVisible(*ownInterface);
             if (*ownInterface) {
                 Picture3->hide();
@@ -169,14 +160,14 @@ void form1::applySettings() {
                 Timer2->start();
             }
         }
-        if (app::CBool(field("spare")).value_or(true))
+        if (app::CBool(row->borders).value_or(true))
             app::raisedpanels();
         else
             app::flatpanels();
-        if (const auto picture = app::CStr(field("sp2")))
+        if (const auto picture = row->ripPicture)
             app::rippicpath = *picture;
         if (firstthumbs) {
-            if (const auto volume = app::CInt(field("v16"))) {
+            if (const auto volume = app::CInt(row->volume)) {
                 media1->setVolume(*volume);
                 Fader1->setValue(*volume);
             }
@@ -185,7 +176,7 @@ void form1::applySettings() {
     }
     setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
     app::skinloader();
-    if (Mode == QLatin1String("Shuffle"))
+    if (Mode == app::mode::Shuffle)
         RandomSub();
 }
 
@@ -254,7 +245,7 @@ void form1::display() {
     // its largest cover.
     struct Slot {
         QString caption;
-        QString albumArt = QStringLiteral("No Picture");
+        QString albumArt = songs::noPicture;
         bool pastTheEnd = false;
     };
     std::vector<Slot> page(static_cast<size_t>(std::max(X, 0)));
@@ -267,9 +258,7 @@ void form1::display() {
         } else {
             ListAlbums->setListIndex(albumx);
             slot.caption = ListAlbums->Text();
-            auto row = library ? library->OpenRecordset(QStringLiteral("SELECT AlbumArt FROM Song Where DisplayName = '") +
-                                                        app::SqlQuote(slot.caption) + u'\'')
-                               : nullptr;
+            auto row = library ? library->OpenRecordset(songs::albumCover(slot.caption)) : nullptr;
             if (row && !row->eof())
                 slot.albumArt = app::CStr(row->field(0)).value_or(slot.albumArt);
         }
@@ -282,7 +271,7 @@ void form1::display() {
         QtConcurrent::blockingMapped<std::vector<std::optional<QImage>>>(page, [&](const Slot& slot) {
             if (slot.pastTheEnd)
                 return forms::LoadImage(emptyCase);
-            if (slot.albumArt == QLatin1String("No Picture"))
+            if (slot.albumArt == songs::noPicture)
                 return std::optional<QImage>();
             return forms::LoadImage(slot.albumArt, QSize(side, side));
         });

@@ -4,6 +4,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/prompts/prompts.h"
+#include "tables/song.h"
 
 #include <QAction>
 #include <QCursor>
@@ -97,7 +98,7 @@ void form1::Image1_MouseDown(int Index, int Button) {
         return;
     marker = Index;
     app::selalbum = caption->Caption();
-    const bool playlist = Mode == QLatin1String("Playlist");
+    const bool playlist = Mode == app::mode::Playlist;
     if (Button == 1) {
         if (!playlist) {
             newTrackSource();
@@ -116,8 +117,7 @@ void form1::Image1_MouseDown(int Index, int Button) {
     }
     bool skip = false;
     if (auto library = app::openLibrary()) {
-        auto row = library->OpenRecordset(QStringLiteral("SELECT  Skip FROM Song where DisplayName = '") +
-                                          app::SqlQuote(caption->Caption()) + u'\'');
+        auto row = library->OpenRecordset(songs::albumSkip(caption->Caption()));
         skip = row && !row->eof() && app::CStr(row->field(0)) == QStringLiteral("True");
     }
     mnuskip->setChecked(skip);
@@ -129,16 +129,9 @@ void form1::picker() {
     if (!caption || caption->Caption().isEmpty())
         return;
     SongsTidy->Clear();
-    const QString album = app::SqlQuote(caption->Caption());
-    QString sql = QStringLiteral("SELECT  TrackNo, Title, rootpath, AlbumArt, DisplayName, Skip FROM Song where "
-                                 "DisplayName = '") +
-                  album + u'\'';
-    if (genre != QLatin1String("VarlowFalse"))
-        sql += QStringLiteral(" AND genre like '") + app::SqlQuote(genre) + u'\'';
-    sql += QStringLiteral(" ORDER By TrackNo, Title");
-
+    const auto filter = genre == app::noGenreFilter ? std::nullopt : std::optional<QString>(genre);
     auto library = app::openLibrary();
-    auto tracks = library ? library->OpenRecordset(sql) : nullptr;
+    auto tracks = library ? library->OpenRecordset(songs::albumTracks(caption->Caption(), filter)) : nullptr;
     ImagePic->setPixmap((*Image1)[marker]->pixmap());
     if (tracks) {
         if (!tracks->eof())
@@ -151,7 +144,7 @@ void form1::picker() {
         }
     }
     SongsTidy->setListIndex(0);
-    if (Mode != QLatin1String("Jukemode"))
+    if (Mode != app::mode::Jukemode)
         player();
 }
 

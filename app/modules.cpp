@@ -65,15 +65,9 @@ void screenfit() {
                                        "this program before continuing"),
                     prompts::vbOKOnly, apptitle);
 
-    auto library = openLibrary();
-    if (!library)
-        return;
-    auto settings = library->OpenRecordset(QStringLiteral("SELECT * from settings"));
-    if (!settings || !settings->Edit())
-        return;
-    settings->setField(QStringLiteral("Setting"), QString::number(coverSize));
-    settings->setField(QStringLiteral("Val1"), QString::number(gap));
-    settings->Update();
+    saveSettings({{settings::column::coverSize, QString::number(coverSize)},
+                  {settings::column::gap, QString::number(gap)}},
+                 nullptr, settings::rowAtScreenFit());
 }
 
 namespace {
@@ -105,32 +99,54 @@ std::optional<QString> CStr(const db::Value& value) {
     return value->toString();
 }
 
-std::optional<int> CInt(const db::Value& value) {
-    if (!value)
+std::optional<int> CInt(const db::Value& value) { return CInt(CStr(value)); }
+
+std::optional<bool> CBool(const db::Value& value) { return CBool(CStr(value)); }
+
+std::optional<int> CInt(const std::optional<QString>& text) {
+    if (!text)
         return std::nullopt;
     bool ok = false;
-    const double number = value->toString().trimmed().toDouble(&ok);
+    const double number = text->trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(number) || std::fabs(number) > 2147483647.0)
         return std::nullopt;
     return static_cast<int>(std::nearbyint(number)); // halves to the even neighbour
 }
 
-std::optional<bool> CBool(const db::Value& value) {
-    if (!value)
+std::optional<bool> CBool(const std::optional<QString>& text) {
+    if (!text)
         return std::nullopt;
-    const QString text = value->toString().trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+    const QString trimmed = text->trimmed();
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
     bool ok = false;
-    const double number = text.toDouble(&ok);
+    const double number = trimmed.toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return number != 0;
 }
 
 std::unique_ptr<db::Database> openLibrary() { return db::Database::OpenDatabase(dbpathvar); }
+
+std::optional<settings::Row> readSettings(const QString& sql) {
+    auto library = openLibrary();
+    return library ? settings::read(*library, sql) : std::nullopt;
+}
+
+bool saveSettings(const settings::Changes& changes, QWidget* owner, const QString& sql) {
+    if (changes.isEmpty())
+        return true;
+    QString error;
+    auto library = db::Database::OpenDatabase(dbpathvar, &error);
+    if (library && settings::write(*library, changes, &error, sql))
+        return true;
+    prompts::MsgBox(QStringLiteral("Varlow could not keep its settings in its library:\n\n") + dbpathvar +
+                        (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error),
+                    prompts::vbExclamation, apptitle, owner);
+    return false;
+}
 
 std::optional<long long> colourNumber(const QString& text) {
     bool ok = false;

@@ -2,11 +2,14 @@
 
 #include "platform/db/database.h"
 #include "platform/shell/shell.h"
+#include "tables/settingsrow.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+class QWidget;
 
 // The shared procedures and process-wide values of the program, used by every window.
 namespace app {
@@ -23,6 +26,17 @@ inline QString rippicpath;   // picture of the ripper window
 inline QString selalbum;     // DisplayName of the album in hand
 inline QString playlistname; // name of the playlist playing, as its menu caption reads
 inline bool jukeedit = true; // the jukebox queue may be edited
+
+// The play modes of form1's `Mode`.
+namespace mode {
+inline const QString Normal = QStringLiteral("Normal");
+inline const QString Jukemode = QStringLiteral("Jukemode");
+inline const QString Shuffle = QStringLiteral("Shuffle");
+inline const QString Playlist = QStringLiteral("Playlist");
+} // namespace mode
+
+// form1's `genre` when no genre filter is set.
+inline const QString noGenreFilter = QStringLiteral("VarlowFalse");
 
 using db::SqlQuote;
 using shell::SpecialFolderPath;
@@ -49,9 +63,20 @@ long exitguard();
 std::optional<QString> CStr(const db::Value& value);
 std::optional<int> CInt(const db::Value& value);
 std::optional<bool> CBool(const db::Value& value);
+// The same conversions of a text read before (a settings column).
+std::optional<int> CInt(const std::optional<QString>& text);
+std::optional<bool> CBool(const std::optional<QString>& text);
 
 // The library opened for one operation: std::nullptr when it cannot be opened.
 std::unique_ptr<db::Database> openLibrary();
+
+// The settings row as `sql` reads it from the library; std::nullopt when the library or
+// its row cannot be read.
+std::optional<settings::Row> readSettings(const QString& sql = settings::row());
+// Writes `changes` into the settings row that `sql` opens. A failure is never dropped:
+// the user is told (message box owned by `owner`) and the result is false.
+bool saveSettings(const settings::Changes& changes, QWidget* owner = nullptr,
+                  const QString& sql = settings::row());
 
 // A colour number stored as decimal text, as a number and as a colour; nothing (an
 // invalid colour) when the text is no number.

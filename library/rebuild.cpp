@@ -1,6 +1,8 @@
 #include "library/rebuild.h"
 
 #include "platform/db/database.h"
+#include "tables/playlist.h"
+#include "tables/settings.h"
 
 #include <QFile>
 
@@ -11,8 +13,14 @@ namespace rebuild {
 
 namespace {
 
-const QStringList keptTables = {QStringLiteral("Settings"), QStringLiteral("Playlist"),
-                                QStringLiteral("AlbumPlaylist")};
+// The tables a rebuild keeps, each with the text that copies it from a library file.
+struct KeptTable {
+    QString name;
+    QString (*copyFrom)(const QString& file);
+};
+const KeptTable keptTables[] = {{QStringLiteral("Settings"), settings::copyFrom},
+                                {QStringLiteral("Playlist"), playlists::copyFrom},
+                                {QStringLiteral("AlbumPlaylist"), playlists::copyAlbumPlaylistsFrom}};
 
 // Removes the scratch file unless it has become the library.
 class ScratchFile {
@@ -43,10 +51,8 @@ std::optional<QString> fill(const QString& scratch, db::Database& old, const QSt
     QString error;
     auto fresh = db::Database::OpenDatabase(scratch, &error);
     if (!fresh) return error;
-    for (const QString& table : keptTables) {
-        if (!fresh->Execute(QStringLiteral("SELECT * INTO ") + table + QStringLiteral(" FROM ") + table +
-                                QStringLiteral(" IN '") + db::SqlQuote(library) + QStringLiteral("';"),
-                            &error))
+    for (const auto& [table, copyFrom] : keptTables) {
+        if (!fresh->Execute(copyFrom(library), &error))
             return error;
         const std::optional<int> before = rowCount(old, table);
         if (!before || before != rowCount(*fresh, table))

@@ -1,6 +1,7 @@
 #include "library/songwriter.h"
 
 #include "platform/db/database.h"
+#include "tables/song.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct SongWriter::Target {
             library = db::Database::OpenDatabase(path);
             // No row is read: the recordset serves only to add rows.
             songs =
-                library ? library->OpenRecordset(QStringLiteral("SELECT * from Song WHERE 1 = 0")) : nullptr;
+                library ? library->OpenRecordset(songs::noRowToAdd()) : nullptr;
         }
         return songs != nullptr;
     }

@@ -218,8 +218,15 @@ public:
     void Command19_Click();
     void Command20_Click();
     void Command21_Click();
-    // Shows the scan page with the music folder last chosen.
+    // The openers of the tasks: each sets the window's size and caption, shows its own
+    // panel alone and colours it. The caller writes form1's `tagmode` and shows the window.
+    // The scan page, with the music folder last chosen.
     void showScanPage();
+    // The add page; with an empty library it offers only the rebuild. `album` is the
+    // caption of the cover last clicked, when there is one.
+    void showAddPage(bool emptyLibrary, const std::optional<QString>& album);
+    // Hides every task panel.
+    void hidePanels();
     void Command22_Click();
     void CancelButton_Click();
 
@@ -240,6 +247,8 @@ private:
     void createDeletePage();
     void createGenrePage();
     void placeSharedLabels(QWidget* panel);
+    // Shows `panel` at the window's top-left corner.
+    void showPanel(QFrame* panel);
     void paintIfColoursChanged();
     void newTagComponent();
 

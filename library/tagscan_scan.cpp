@@ -13,8 +13,10 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/media/player.h"
+#include "player/playermodule.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
+#include "tables/song.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -116,7 +118,7 @@ void tagscan::cmdSelectFile_Click() {
     {
         const Walk guard(*this);
         main.media1->stop();
-        main.Slider1->setValue(static_cast<qint32>(main.media1->currentPosition()));
+        app::positionToSeekBar();
         const QString scratch = QFileInfo(app::dbpathvar).path() + QStringLiteral("/temp.dat");
         if (const auto failure = rebuild::replaceLibrary(
                 app::dbpathvar, shell::assetPath(QStringLiteral("tracks.bak")), scratch)) {
@@ -139,8 +141,8 @@ void tagscan::cmdSelectFile_Click() {
         Text3->setText(QStringLiteral("Library complete - Tracks catalogued: ") + grouped(trackCount));
         Picture9->setVisible(true);
         Label21->setCaption(QStringLiteral("Finished! Click done to continue..."));
-        const int albums = rowCount(QStringLiteral("Select distinct displayname  FROM Song"));
-        const int artists = rowCount(QStringLiteral("select distinct Artist FROM Song"));
+        const int albums = rowCount(songs::albumNamesToCount());
+        const int artists = rowCount(songs::artistNames());
         Label22->setCaption(
             QStringLiteral("Albums scanned: %1.   Artists identified: %2.  Tracks catalogued: ")
                 .arg(albums)
@@ -154,16 +156,8 @@ void tagscan::cmdSelectFile_Click() {
         Command8->setEnabled(true);
         reportUnsaved(saved);
     }
-    main.albumlister();
-    if (main.X == 0) main.X = 1;
-    main.unloader();
-
-    auto library = app::openLibrary();
-    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
-    if (settings && settings->Edit()) {
-        settings->setField(QStringLiteral("Article"), Check6->isChecked() ? 1 : 0);
-        settings->Update();
-    }
+    main.libraryChanged();
+    app::saveSettings({{settings::column::article, Check6->isChecked() ? 1 : 0}}, this);
 }
 
 // "Add to Library": the music of one folder is added to the tracks already there.
@@ -190,10 +184,7 @@ void tagscan::Command20_Click() {
                             QStringLiteral("  seconds"));
         reportUnsaved(saved);
     }
-    form1& main = forms::get<form1>();
-    main.albumlister();
-    if (main.X == 0) main.X = 1;
-    main.unloader();
+    forms::get<form1>().libraryChanged();
 }
 
 // The music folder of the scan page; a chosen folder is also kept as the settings' music folder.
@@ -201,13 +192,7 @@ void tagscan::Command10_Click() {
     const QString chosen = prompts::BrowseForFolder(pickerTitle, QString(), this);
     if (chosen.isEmpty()) return;
     textpath->setText(chosen);
-    auto library = app::openLibrary();
-    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
-    if (!settings || !settings->Edit() || !settings->setField(QStringLiteral("Val6"), chosen) ||
-        !settings->Update())
-        prompts::MsgBox(QStringLiteral("Varlow could not keep the music folder in its library:\n\n") +
-                            app::dbpathvar,
-                        prompts::vbExclamation, app::apptitle, this);
+    app::saveSettings({{settings::column::musicFolder, chosen}}, this);
 }
 
 // "Rebuild Library": the add page gives way to the scan page.
@@ -221,17 +206,12 @@ void tagscan::Command21_Click() {
 void tagscan::showScanPage() {
     setCaption(QStringLiteral("Varlow Library Database"));
     forms::get<form1>().cleantagscan();
-    Picture4->setVisible(true);
-    forms::setLeft(Picture4, 0);
-    forms::setTop(Picture4, 0);
+    showPanel(Picture4);
     forms::setBackColor(Picture4, app::colourFromText(app::backcolour));
     setHeight(7970);
     setWidth(13155);
     forms::setBackColor(Picture3, app::colourFromText(app::panelcolour));
-    auto library = app::openLibrary();
-    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
-    if (settings && !settings->eof())
-        if (const auto val6 = app::CStr(settings->field(QStringLiteral("Val6")))) textpath->setText(*val6);
+    if (const auto stored = app::readSettings(); stored && stored->musicFolder) textpath->setText(*stored->musicFolder);
 }
 
 // "Browse" of the add page: a chosen folder goes into the box; either way the page can add.

@@ -11,6 +11,7 @@
 #include "platform/forms/listbox.h"
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
+#include "tables/song.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,10 +31,6 @@ const QStringList genreNames =
                    "Hip-Hop,House,Indie,Industrial,Jazz,Latin,Metal,New Wave,Oldies,Opera,Other,Pop,"
                    "Punk,R&B,Raga,Rap,Reggae,Rock,Rock'n'Roll,Ska,Spoken Word,Swing")
         .split(u',');
-
-QString quoted(const QString& text) {
-    return u'\'' + app::SqlQuote(text) + u'\'';
-}
 
 QColor colour(const QString& text) {
     return app::colourFromText(text);
@@ -70,14 +67,13 @@ void tagscan::Form_Activate() {
 
     const form1& main = forms::get<form1>();
     const QString& mode = main.tagmode;
-    const QString album = quoted(app::selalbum);
+    const QString& album = app::selalbum;
     if (mode == QLatin1String("Tag")) {
         setupEditor();
     } else if (mode == QLatin1String("Cover")) {
         setupCover();
     } else if (mode == QLatin1String("Rename")) {
-        setupFromQuery(QStringLiteral("SELECT Album, Comment, DisplayName FROM Song where DisplayName = ") +
-                           album,
+        setupFromQuery(songs::albumToRename(album),
                        [this](db::Recordset& row) {
                            if (const auto albumName = app::CStr(row.field(0))) Text2->setText(*albumName);
                            const auto comment = app::CStr(row.field(1));
@@ -85,13 +81,12 @@ void tagscan::Form_Activate() {
                            if (comment == QLatin1String("Compilation")) Check8->setChecked(true);
                        });
     } else if (mode == QLatin1String("Delete")) {
-        setupFromQuery(QStringLiteral("SELECT DisplayName, Comment FROM Song where DisplayName = ") + album,
+        setupFromQuery(songs::albumToDelete(album),
                        [this](db::Recordset& row) {
                            if (const auto name = app::CStr(row.field(0))) Text4->setText(*name);
                        });
     } else if (mode == QLatin1String("DeleteSong")) {
-        setupFromQuery(QStringLiteral("SELECT Title, Path FROM Song where DisplayName = ") + album +
-                           QStringLiteral(" and Title = ") + quoted(main.SongsTidy->Text()),
+        setupFromQuery(songs::albumTrackToDelete(album, main.SongsTidy->Text()),
                        [this](db::Recordset& row) {
                            if (const auto title = app::CStr(row.field(0))) Text4->setText(*title);
                            if (const auto path = app::CStr(row.field(1))) Label3->setCaption(*path);
@@ -107,8 +102,7 @@ void tagscan::Form_Activate() {
 // and tags in the boxes.
 void tagscan::setupEditor() {
     DBsong->setDatabaseName(app::dbpathvar);
-    DBsong->setRecordSource(QStringLiteral("SELECT * from Song where ") + QStringLiteral("DisplayName = ") +
-                            quoted(app::selalbum) + QStringLiteral(" ORDER BY TrackNo ASC"));
+    DBsong->setRecordSource(songs::albumRowsByTrack(app::selalbum));
     DBsong->Refresh();
     const int widths[] = {0, 0, 600, 2000, 2000, 2000, 1000, 0, 0, 4000, 0, 0, 0, 0, 0};
     for (int column = 0; column < grid->columnCount() && column < std::ssize(widths); ++column) {
@@ -120,7 +114,7 @@ void tagscan::setupEditor() {
     const QString selected = forms::get<form1>().SongsTidy->Text();
     if (!selected.isEmpty() && DBsong->Recordset()) {
         DBsong->Recordset()->MoveFirst();
-        DBsong->Recordset()->FindFirst(QStringLiteral("Title = ") + quoted(selected));
+        DBsong->Recordset()->FindFirst(songs::titleIs(selected));
         DBsong->showCurrentRow();
     }
     QCoreApplication::processEvents();
@@ -138,8 +132,7 @@ void tagscan::setupEditor() {
 
 void tagscan::setupCover() {
     DBsong->setDatabaseName(app::dbpathvar);
-    DBsong->setRecordSource(QStringLiteral("SELECT * from Song where DisplayName = ") +
-                            quoted(app::selalbum));
+    DBsong->setRecordSource(songs::albumRows(app::selalbum));
     if (DBsong->Refresh()) DBsong->Recordset()->Edit();
     WebBrowser1->setSource(QUrl::fromLocalFile(shell::assetPath(QStringLiteral("files/copy.htm"))));
     Labelcoll->setCaption(app::selalbum);
@@ -158,6 +151,37 @@ void tagscan::setupFromQuery(const QString& sql, const std::function<void(db::Re
 void tagscan::setupGenre() {
     Combo2->addItems(genreNames);
     Combo2->setCurrentText(QStringLiteral("Pop/Rock"));
+}
+
+void tagscan::hidePanels() {
+    for (QWidget* panel : {Picture3, genrebox, Picture4, Picture5, Picture6, Picture7, Frame4})
+        panel->setVisible(false);
+}
+
+void tagscan::showPanel(QFrame* panel) {
+    panel->setVisible(true);
+    forms::setLeft(panel, 0);
+    forms::setTop(panel, 0);
+}
+
+void tagscan::showAddPage(bool emptyLibrary, const std::optional<QString>& album) {
+    setWidth(9015);
+    setHeight(2695);
+    forms::get<form1>().cleantagscan();
+    if (emptyLibrary) {
+        Command22->setEnabled(false);
+        Command20->setEnabled(false);
+    }
+    showPanel(Picture7);
+    if (album) Label3->setCaption(*album);
+    Label11->setCaption(
+        QStringLiteral("Use the \"Rebuild Library\" button to rescan and rebuild the database from scratch "
+                       "(Slower), or browse to "
+                       "where the new tracks are located and click on \"Add to Library\" (Faster)."));
+    forms::setBackColor(Picture7, colour(app::panelcolour));
+    for (QWidget* label : std::initializer_list<QWidget*>{Label11, Label12, Label17})
+        forms::setForeColor(label, colour(app::textcolour));
+    setCaption(QStringLiteral("Varlow: Add New Album(s)."));
 }
 
 void tagscan::LocalImage() {

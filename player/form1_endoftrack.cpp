@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/modules.h"
+#include "tables/song.h"
 #include "controls/fader.h"
 #include "controls/slider.h"
 #include "platform/forms/label.h"
@@ -36,25 +37,21 @@ void form1::media1_PlayStateChange(int NewState) {
 // Counts the finished track and starts what follows it by play mode; false when a step
 // fails.
 bool form1::trackEnded() {
-    if (Mode == QLatin1String("Shuffle")) {
+    if (Mode == app::mode::Shuffle) {
         RandomSub();
         return true;
     }
-    if (Mode == QLatin1String("Jukemode")) return jukeboxTrackEnded();
+    if (Mode == app::mode::Jukemode) return jukeboxTrackEnded();
 
-    const bool playlist = Mode == QLatin1String("Playlist");
+    const bool playlist = Mode == app::mode::Playlist;
     if (playlist && playlistpath->Text().isEmpty()) {
         // An entry without a file: passed over, not counted.
         if (!SongsTidy->setListIndex(SongsTidy->ListIndex() + 1)) return false;
         player();
         return true;
     }
-    const QString sql = playlist
-                            ? QStringLiteral("SELECT Path, Rank FROM Song where Path = '") +
-                                  app::SqlQuote(playlistpath->Text()) + u'\''
-                            : QStringLiteral("SELECT Path, Rank FROM Song where DisplayName = '") +
-                                  app::SqlQuote(LblPlaying->Caption()) + QStringLiteral("'  AND Title = '") +
-                                  app::SqlQuote(SongsTidy->Text()) + u'\'';
+    const QString sql = playlist ? songs::trackRank(playlistpath->Text())
+                                 : songs::albumTrackRank(LblPlaying->Caption(), SongsTidy->Text());
     // The top-100 list's own plays are not counted.
     if (!windowTitle().contains(QLatin1String("top 100")) && !countPlay(sql)) return false;
 

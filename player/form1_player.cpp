@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/modules.h"
+#include "tables/song.h"
 #include "controls/fader.h"
 #include "controls/slider.h"
 #include "platform/forms/controls.h"
@@ -47,7 +48,7 @@ void form1::player() {
     app::playingbuttons();
     Timer2->start();
     if (albumshuff) shuffledPick();
-    if (Mode != QLatin1String("Playlist")) {
+    if (Mode != app::mode::Playlist) {
         playAlbumTrack();
         return;
     }
@@ -63,11 +64,8 @@ void form1::player() {
 // plays nothing: the player is stopped rather than left to play what it held before.
 void form1::playAlbumTrack() {
     auto library = app::openLibrary();
-    auto row = library ? library->OpenRecordset(
-                             QStringLiteral("SELECT path FROM Song where DisplayName = '") +
-                             app::SqlQuote(LblPlaying->Caption()) + QStringLiteral("' and  Title = '") +
-                             app::SqlQuote(SongsTidy->Text()) + u'\'')
-                       : nullptr;
+    auto row =
+        library ? library->OpenRecordset(songs::albumTrackPath(LblPlaying->Caption(), SongsTidy->Text())) : nullptr;
     const auto path = row && !row->eof() ? app::CStr(row->field(0)) : std::nullopt;
     if (!path) {
         app::stopplayer();
@@ -83,11 +81,7 @@ bool form1::playPlaylistEntry() {
     if (playlistshuff) shuffledPick();
     if (!playlistpath->setListIndex(SongsTidy->ListIndex())) return false;
     auto library = app::openLibrary();
-    auto row =
-        library
-            ? library->OpenRecordset(QStringLiteral("SELECT DisplayName, AlbumArt FROM Song where Path = '") +
-                                     app::SqlQuote(playlistpath->Text()) + u'\'')
-            : nullptr;
+    auto row = library ? library->OpenRecordset(songs::trackAlbumAndCover(playlistpath->Text())) : nullptr;
     if (!row || row->eof()) return false;
     showCover(row->text(QStringLiteral("AlbumArt")));
     LblPlaying->setCaption(QStringLiteral("Playlist: ") + app::playlistname + QStringLiteral(" - ") +
@@ -100,7 +94,7 @@ bool form1::playPlaylistEntry() {
 // The large cover of a playlist entry; the stand-by cover when the entry has none or its
 // picture cannot be read, which never keeps the track from playing.
 void form1::showCover(const QString& albumArt) {
-    const auto picture = albumArt == QLatin1String("No Picture")
+    const auto picture = albumArt == songs::noPicture
                              ? std::nullopt
                              : forms::LoadPicture(albumArt, ImagePic->size());
     ImagePic->setPixmap(picture ? *picture : ImageBank1->pixmap());
@@ -136,8 +130,8 @@ void form1::seekToEnd() {
 
 // Next. The mode is tested anew at each step, as a step may change it.
 void form1::ImagePic_Click() {
-    if (Mode == QLatin1String("Shuffle")) RandomSub();
-    if (Mode == QLatin1String("Normal")) {
+    if (Mode == app::mode::Shuffle) RandomSub();
+    if (Mode == app::mode::Normal) {
         if (SongsTidy->ListCount() == 0) return;
         if (SongsTidy->ListIndex() + 1 == SongsTidy->ListCount()) {
             seekToEnd();
@@ -150,11 +144,11 @@ void form1::ImagePic_Click() {
             player();
         }
     }
-    if (Mode == QLatin1String("Playlist")) {
+    if (Mode == app::mode::Playlist) {
         seekToEnd();
         return;
     }
-    if (Mode == QLatin1String("Jukemode")) Label4_Click();
+    if (Mode == app::mode::Jukemode) Label4_Click();
 }
 
 void form1::Command1_Click() {

@@ -9,7 +9,10 @@
 #include "platform/forms/listbox.h"
 #include "platform/forms/twips.h"
 #include "platform/prompts/prompts.h"
+#include "options/skins.h"
+#include "tables/settingsrow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -227,10 +230,7 @@ void VarlowRip::Form_Load() {
     CDPresent = true;
     Combo1->setCurrentText(albumTypes.first());
     Combo2->setCurrentText(QStringLiteral("Pop/Rock"));
-    if (auto library = app::openLibrary()) {
-        auto settings = library->OpenRecordset(QStringLiteral("SELECT * from Settings"));
-        if (settings && !settings->eof()) RipRoot = settings->text(QStringLiteral("Val6"));
-    }
+    if (const auto stored = app::readSettings()) RipRoot = stored->musicFolder.value_or(QString());
     if (RipRoot.isEmpty()) RipRoot = app::SpecialFolderPath(shell::CSIDL_MYMUSIC);
     txtdest->setCaption(RipRoot);
     allinfo();
@@ -240,6 +240,39 @@ void VarlowRip::Form_Unload(int& Cancel) {
     (void)Cancel;
     cAudioCDRipper1->Shutdown();
     cFreeDB1->CloseConnection();
+}
+
+void VarlowRip::applyLook() {
+    using app::setBack, app::setFore;
+    setBack(this, app::backcolour);
+    app::sliderColours(Progc);
+    app::sliderColours(PrgTotal);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             cboDevices, Combo1, Combo2, cboWMACodecs, cboWMAFormat, cboMP3Bit, cboMP3VBRBit, cboQualityMP3,
+             cboConvertTo, Label2, txtdest, Label4, Label6, Text1, Text2, txtyear, Label7}) {
+        setFore(control, app::textcolour);
+        setBack(control, app::panelcolour);
+    }
+    for (QWidget* label : std::initializer_list<QWidget*>{lblWMACodec, lblWMAFormat, Label5, lblMP3Bit,
+                                                          lblMP3VBRMaxBit, lblMP3VBRQ})
+        setFore(label, app::textcolour);
+    for (QWidget* control : std::initializer_list<QWidget*>{froToMP3, froToWMA, chkMP3VBR, Command4, cmdRip,
+                                                            cmdStop, PicStatus})
+        setBack(control, app::panelcolour);
+    for (QWidget* button : std::initializer_list<QWidget*>{Command2, cmdCancel, cmdCloseCD, cmdOpenCD, Command1})
+        setBack(button, app::backcolour);
+
+    // A panel colour of 0 gives the track list the tooltip background instead.
+    const QColor listBack = app::colourNumber(app::panelcolour) == 0
+                                ? QApplication::palette().color(QPalette::ToolTipBase)
+                                : app::colourFromText(app::panelcolour);
+    forms::setBackColor(lvwTracks, listBack);
+    setFore(lvwTracks, app::textcolour);
+    if (const auto picture = forms::LoadPicture(app::rippicpath)) {
+        QPalette palette = lvwTracks->palette();
+        palette.setBrush(QPalette::Base, QBrush(*picture));
+        lvwTracks->setPalette(palette);
+    }
 }
 
 void VarlowRip::cboDevices_Click() {
@@ -301,12 +334,7 @@ void VarlowRip::Command4_Click() {
     if (folder.isEmpty()) return; // cancelled: the music root stays as it was
     RipRoot = folder;
     txtdest->setCaption(destination());
-    auto library = app::openLibrary();
-    auto settings = library ? library->OpenRecordset(QStringLiteral("SELECT * from Settings")) : nullptr;
-    if (settings && settings->Edit()) {
-        settings->setField(QStringLiteral("Val6"), folder);
-        settings->Update();
-    }
+    app::saveSettings({{settings::column::musicFolder, folder}}, this);
 }
 
 void VarlowRip::Command1_Click() {

@@ -55,6 +55,8 @@ public:
     void FillWMACodecs();
     void FillWMAFormats();
     void HideEncoderFrames();
+    // The window's colours from the colour values, and the ripper picture behind the track list.
+    void applyLook();
 
     // Reading and naming the disc.
     void allinfo();

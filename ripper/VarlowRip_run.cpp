@@ -8,6 +8,7 @@
 #include "platform/cd/caudiocdripper.h"
 #include "platform/forms/label.h"
 #include "platform/prompts/prompts.h"
+#include "tables/song.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,11 +61,8 @@ bool VarlowRip::discUnchanged() {
 
 // With the article option on, "The Band" is filed as "Band".
 void VarlowRip::stripArticle() {
-    std::optional<int> article;
-    if (auto library = app::openLibrary()) {
-        auto settings = library->OpenRecordset(QStringLiteral("SELECT * from Settings"));
-        if (settings && !settings->eof()) article = app::CInt(settings->field(QStringLiteral("Article")));
-    }
+    const auto stored = app::readSettings();
+    const std::optional<int> article = stored ? app::CInt(stored->article) : std::nullopt;
     if (article == 1 && Text2->text().left(4).toLower() == QLatin1String("the "))
         Text2->setText(Text2->text().mid(4));
 }
@@ -89,10 +87,7 @@ void VarlowRip::RipTracks() {
     setRunning(false);
     prompts::MsgBox(QStringLiteral("Track(s) successfully ripped and catalogued..."), prompts::vbInformation,
                     app::apptitle, this);
-    form1& main = forms::get<form1>();
-    main.albumlister();
-    if (main.X == 0) main.X = 1;
-    main.unloader();
+    forms::get<form1>().libraryChanged();
 }
 
 // Sets the ripper's format and its settings from the encoder choices; returns the file
@@ -154,8 +149,8 @@ void VarlowRip::setProgress(int track, const QString& text) {
 
 bool VarlowRip::addSong(const SongRow& row) {
     auto library = app::openLibrary();
-    auto songs = library ? library->OpenRecordset(QStringLiteral("SELECT * From Song")) : nullptr;
-    if (!songs || !songs->AddNew()) return false;
+    auto rows = library ? library->OpenRecordset(songs::everyRowToAdd()) : nullptr;
+    if (!rows || !rows->AddNew()) return false;
     const std::pair<const char*, QString> fields[] = {
         {"TrackNo", row.trackNo},
         {"Album", row.album},
@@ -165,13 +160,13 @@ bool VarlowRip::addSong(const SongRow& row) {
         {"Comment", row.comment},
         {"Dated", row.dated},
         {"DisplayName", row.displayName},
-        {"AlbumArt", QStringLiteral("No Picture")},
+        {"AlbumArt", songs::noPicture},
         {"RootPath", row.rootPath},
         {"Path", row.path},
     };
     for (const auto& [column, value] : fields)
-        songs->setField(QString::fromLatin1(column), value);
-    return songs->Update();
+        rows->setField(QString::fromLatin1(column), value);
+    return rows->Update();
 }
 
 void VarlowRip::cmdStop_Click() {

@@ -1,6 +1,7 @@
 #include "windows/DialogStart.h"
 
 #include "app/modules.h"
+#include "tables/settings.h"
 #include "options/Options.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
@@ -47,17 +48,11 @@ void DialogStart::Form_Load() {
     // setting means "the default background", which is no picture of this window's:
     // the built-in one stays then too.
     Label1->setText(QString::fromLatin1(welcome));
-    auto library = app::openLibrary();
-    if (!library)
+    const auto stored = app::readSettings(settings::backgroundColumn());
+    if (!stored || !stored->background)
         return;
-    auto settings = library->OpenRecordset(QStringLiteral("SELECT val5 from Settings"));
-    if (!settings || settings->eof())
-        return;
-    const db::Value val5 = settings->field(0);
-    if (!val5)
-        return;
-    if (!val5->toString().isEmpty()) {
-        const auto picture = forms::LoadPicture(val5->toString());
+    if (!stored->background->isEmpty()) {
+        const auto picture = forms::LoadPicture(*stored->background);
         if (!picture)
             return;
         Image1->setPixmap(*picture);
