@@ -6,6 +6,7 @@
 #include "controls/slider.h"
 #include "library/tagscan.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/forms/menuarray.h"
@@ -43,10 +44,10 @@ form1::form1() {
 
 form1::~form1() = default;
 
-// Mouse events of the window's controls reach the handlers through eventFilter.
-void form1::watch(QWidget* control) {
+// A control whose mouse moves are raised also when no button is down.
+template <typename Control> Control* tracked(Control* control) {
     control->setMouseTracking(true);
-    control->installEventFilter(this);
+    return control;
 }
 
 void form1::createControls() {
@@ -72,9 +73,9 @@ void form1::createControls() {
 // and the letter bar.
 void form1::createGrid() {
     Picture1 = forms::newPictureBox(this);
-    Image6 = forms::newImage(Picture1);
+    Image6 = tracked(forms::newImage(Picture1));
     Image6->setObjectName(QStringLiteral("Image6"));
-    watch(Image6);
+    connect(Image6, &forms::Image::MouseMove, this, &form1::Image6_MouseMove);
 
     auto makeShadow = [](QWidget* parent) {
         auto* shadow = new QFrame(parent);
@@ -82,9 +83,11 @@ void form1::createGrid() {
         forms::setBackColor(shadow, Qt::black);
         return shadow;
     };
-    auto makeCover = [this](QWidget* parent) {
-        QLabel* cover = forms::newImage(parent);
-        watch(cover);
+    auto makeCover = [this](QWidget* parent) -> QLabel* {
+        forms::Image* cover = tracked(forms::newImage(parent));
+        auto index = [cover] { return forms::ControlArray<QLabel>::indexOf(cover); };
+        connect(cover, &forms::Image::MouseDown, this, [this, index](int Button) { Image1_MouseDown(index(), Button); });
+        connect(cover, &forms::Image::MouseMove, this, [this, index] { Image1_MouseMove(index()); });
         return cover;
     };
     auto makeCaption = [this](QWidget* parent) {
@@ -92,7 +95,9 @@ void form1::createGrid() {
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         // A long name wraps within the cover's width, as the old fixed-size labels did.
         caption->setWordWrap(true);
-        watch(caption);
+        tracked(caption);
+        connect(caption, &forms::Label::MouseMove, this,
+                [this, caption] { Label1_MouseMove(forms::ControlArray<forms::Label>::indexOf(caption)); });
         return caption;
     };
     QFrame* shadow = makeShadow(Picture1);
@@ -111,7 +116,8 @@ void form1::createGrid() {
     Label6 = forms::newLabel(Picture1, QString());
     Label6->setObjectName(QStringLiteral("Label6"));
     forms::place(Label6, 0, 0, 10000, 495);
-    watch(Label6);
+    tracked(Label6);
+    connect(Label6, &forms::Label::MouseMove, this, &form1::Label6_MouseMove);
 
     letterbar = forms::newPictureBox(Picture1);
     forms::place(letterbar, 0, 15, 10680, 465);
@@ -119,9 +125,10 @@ void form1::createGrid() {
     auto makeLetter = [this](QWidget* parent) {
         forms::Label* letter = forms::newLabel(parent, QString());
         letter->setAlignment(Qt::AlignCenter);
-        watch(letter);
-        connect(letter, &forms::Label::Click, this,
-                [this, letter] { Charlabel_Click(forms::ControlArray<forms::Label>::indexOf(letter)); });
+        tracked(letter);
+        auto index = [letter] { return forms::ControlArray<forms::Label>::indexOf(letter); };
+        connect(letter, &forms::Label::Click, this, [this, index] { Charlabel_Click(index()); });
+        connect(letter, &forms::Label::MouseMove, this, [this, index] { Charlabel_MouseMove(index()); });
         return letter;
     };
     forms::Label* hash = makeLetter(letterbar);
@@ -140,12 +147,12 @@ void form1::createButtons() {
     Picture2 = forms::newPictureBox(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     forms::place(Picture2, 200, 0, 10000, 780);
-    watch(Picture2);
+    tracked(Picture2);
+    connect(Picture2, &forms::PictureBox::MouseMove, this, &form1::Picture2_MouseMove);
     auto picture = [this](const char* name, int left, int top, int width) {
-        QLabel* image = forms::newImage(Picture2);
+        forms::Image* image = tracked(forms::newImage(Picture2));
         image->setObjectName(QString::fromLatin1(name));
         forms::place(image, left, top, width, 450);
-        watch(image);
         return image;
     };
     Image5 = picture("Image5", 240, 180, 2250);
@@ -162,6 +169,16 @@ void form1::createButtons() {
     Image3->setToolTip(QStringLiteral("Or use \">\" Key"));
     Image2->hide();
     Image3->hide();
+    connect(Image2, &forms::Image::Click, this, &form1::Image2_Click);
+    connect(Image3, &forms::Image::Click, this, &form1::Image3_Click);
+    connect(Image4, &forms::Image::Click, this, &form1::Image4_Click);
+    connect(Image5, &forms::Image::Click, this, &form1::Image5_Click);
+    connect(Image10, &forms::Image::Click, this, &form1::Image10_Click);
+    connect(Image7, &forms::Image::MouseMove, this, &form1::Image7_MouseMove);
+    connect(Image8, &forms::Image::MouseMove, this, &form1::Image8_MouseMove);
+    // An "up" picture without a handler of its own gives way to its "down" picture.
+    for (forms::Image* up : {Image11, Image12, Image13})
+        connect(up, &forms::Image::MouseMove, up, &QWidget::hide);
 }
 
 void form1::createRightPanel() {
@@ -216,8 +233,14 @@ void form1::createRightPanel() {
     Label4->setToolTip(QStringLiteral("Click to Select Genres!"));
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setObjectName(QStringLiteral("Label4"));
-    watch(Label4);
+    tracked(Label4);
     connect(Label4, &forms::Label::Click, this, &form1::Label4_Click);
+    // The banner shows a frame while the left button is down on it.
+    connect(Label4, &forms::Label::MouseDown, this, [this] { Label4->setFrameShape(QFrame::Box); });
+    connect(Label4, &forms::Label::MouseUp, this, [this](int Button) {
+        if (Button == 1)
+            Label4->setFrameShape(QFrame::NoFrame);
+    });
 
     SongsTidy = new forms::ListBox(Frame2);
     place(SongsTidy, 120, 5560, 3735, 2000);

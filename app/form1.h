@@ -2,6 +2,7 @@
 
 #include "platform/forms/controlarray.h"
 #include "platform/forms/form.h"
+#include "platform/forms/image.h"
 
 #include <QFrame>
 #include <QString>
@@ -111,24 +112,24 @@ public:
     QFrame* Frame2 = nullptr;   // right-hand panel
     QLabel* Image9 = nullptr;   // right-hand panel picture
     QFrame* Picture1 = nullptr; // cover grid panel
-    QLabel* Image6 = nullptr;   // grid background picture
+    forms::Image* Image6 = nullptr; // grid background picture
     std::unique_ptr<forms::ControlArray<QLabel>> Image1;       // covers
     std::unique_ptr<forms::ControlArray<forms::Label>> Label1; // album names under the covers
     std::unique_ptr<forms::ControlArray<QFrame>> Shape2;       // the covers' shadows
     QFrame* letterbar = nullptr;
     std::unique_ptr<forms::ControlArray<forms::Label>> Charlabel; // "#" and "A" to "Z"
-    QLabel* Label6 = nullptr;    // strip at the top of the grid that shows the letter bar
-    QFrame* Picture2 = nullptr;  // button strip under the grid
-    QLabel* Image2 = nullptr;    // page back, down
-    QLabel* Image3 = nullptr;    // page forward, down
-    QLabel* Image4 = nullptr;    // options menu, down
-    QLabel* Image5 = nullptr;    // mode menu, down
-    QLabel* Image7 = nullptr;    // page back, up
-    QLabel* Image8 = nullptr;    // page forward, up
-    QLabel* Image10 = nullptr;   // help, down
-    QLabel* Image11 = nullptr;   // help, up
-    QLabel* Image12 = nullptr;   // mode menu, up
-    QLabel* Image13 = nullptr;   // options menu, up
+    forms::Label* Label6 = nullptr;    // strip at the top of the grid that shows the letter bar
+    forms::PictureBox* Picture2 = nullptr; // button strip under the grid
+    forms::Image* Image2 = nullptr; // page back, down
+    forms::Image* Image3 = nullptr; // page forward, down
+    forms::Image* Image4 = nullptr; // options menu, down
+    forms::Image* Image5 = nullptr; // mode menu, down
+    forms::Image* Image7 = nullptr; // page back, up
+    forms::Image* Image8 = nullptr; // page forward, up
+    forms::Image* Image10 = nullptr; // help, down
+    forms::Image* Image11 = nullptr; // help, up
+    forms::Image* Image12 = nullptr; // mode menu, up
+    forms::Image* Image13 = nullptr; // options menu, up
     QFrame* Picture3 = nullptr;  // the program's own player panel
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -137,7 +138,7 @@ public:
     QFrame* Shape3 = nullptr;
     Slider* Slider1 = nullptr; // the seek bar
     Fader* Fader1 = nullptr;   // the volume
-    QLabel* ImagePic = nullptr;       // the large cover
+    forms::Image* ImagePic = nullptr; // the large cover
     QLabel* ImageBank1 = nullptr;     // holds the stand-by cover
     forms::Label* LblPlaying = nullptr; // the album listed
     forms::Label* Label4 = nullptr;     // the genre banner
@@ -182,12 +183,10 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
-    void watch(QWidget* control);
     void createGrid();
     void createButtons();
     void createRightPanel();
@@ -221,7 +220,6 @@ private:
     bool noscroll = true;
     bool bouncevar = false;
     int lastthumb = 0;
-    QObject* doubleClicked = nullptr; // the control whose double click is under way
     bool firstthumbs = true;
     bool albumshuff = false;
     bool shuffdone = false;

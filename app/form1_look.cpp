@@ -43,7 +43,7 @@ void form1::applyLook() {
 }
 
 void form1::setPanelLook(QFrame::Shadow look) {
-    for (QFrame* panel : {Picture1, Picture2}) {
+    for (QFrame* panel : std::initializer_list<QFrame*>{Picture1, Picture2}) {
         panel->setFrameStyle(look == QFrame::Plain ? QFrame::NoFrame : QFrame::Panel | look);
         app::setBack(panel, app::panelcolour);
     }

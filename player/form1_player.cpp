@@ -5,6 +5,7 @@
 #include "controls/fader.h"
 #include "controls/slider.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/media/player.h"
@@ -28,7 +29,7 @@ void form1::createPlayer() {
     forms::place(media1View, 120, 360, 3735, 840);
     media1View->hide();
     ImagePic->setObjectName(QStringLiteral("ImagePic"));
-    watch(ImagePic);
+    connect(ImagePic, &forms::Image::Click, this, &form1::ImagePic_Click);
 
     connect(Command1, &QPushButton::clicked, this, &form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &form1::Command2_Click);

@@ -1,4 +1,5 @@
 #include "platform/forms/controls.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
 
@@ -61,11 +62,7 @@ std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost) {
     return QPixmap::fromImage(*image);
 }
 
-QLabel* newImage(QWidget* parent) {
-    auto* image = new QLabel(parent);
-    image->setScaledContents(true);
-    return image;
-}
+Image* newImage(QWidget* parent) { return new Image(parent); }
 
 Label* newLabel(QWidget* parent, const QString& caption) {
     auto* label = new Label(parent);
@@ -73,10 +70,6 @@ Label* newLabel(QWidget* parent, const QString& caption) {
     return label;
 }
 
-QFrame* newPictureBox(QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setAutoFillBackground(true);
-    return box;
-}
+PictureBox* newPictureBox(QWidget* parent) { return new PictureBox(parent); }
 
 } // namespace forms

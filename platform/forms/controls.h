@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/image.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QImage>
@@ -35,13 +37,12 @@ std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost = QS
 // The same as an image, which unlike a picture may be decoded on any thread.
 std::optional<QImage> LoadImage(const QString& path, const QSize& atMost = QSize());
 
-// An image control: the picture stretched to the control, as the old image with
-// Stretch set drew it.
-QLabel* newImage(QWidget* parent);
+// An image control (see image.h).
+Image* newImage(QWidget* parent);
 // A label showing `caption` as plain text, "&" read as the old mnemonic marker.
 class Label;
 Label* newLabel(QWidget* parent, const QString& caption);
-// A picture box or frame: a plain container that paints its back colour.
-QFrame* newPictureBox(QWidget* parent);
+// A picture box or frame (see image.h).
+PictureBox* newPictureBox(QWidget* parent);
 
 } // namespace forms

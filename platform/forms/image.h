@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+
+namespace forms {
+
+// The mouse button as the old controls' events number it: left 1, right 2, middle 4.
+int buttonNumber(Qt::MouseButton button);
+
+// An image control: the picture stretched to the control, as the old image with Stretch
+// set drew it. Its mouse events are its own, as the old controls' were: a move or a
+// click over it does not also reach the control beneath, and the second click of a
+// double click is no click of its own.
+class Image : public QLabel {
+    Q_OBJECT
+public:
+    explicit Image(QWidget* parent = nullptr);
+
+signals:
+    void MouseDown(int Button);
+    void MouseMove();
+    // A left-button release that began over the control.
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool doubleClicking = false;
+};
+
+// A picture box or frame: a plain container that paints its back colour and raises
+// MouseMove when the mouse moves over it (with mouse tracking on, also without a button).
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+signals:
+    void MouseMove();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+} // namespace forms
