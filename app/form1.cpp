@@ -86,7 +86,8 @@ void form1::createGrid() {
     auto makeCover = [this](QWidget* parent) -> QLabel* {
         forms::Image* cover = tracked(forms::newImage(parent));
         auto index = [cover] { return forms::ControlArray<QLabel>::indexOf(cover); };
-        connect(cover, &forms::Image::MouseDown, this, [this, index](int Button) { Image1_MouseDown(index(), Button); });
+        connect(cover, &forms::Image::MouseDown, this,
+                [this, index](int Button) { Image1_MouseDown(index(), Button); });
         connect(cover, &forms::Image::MouseMove, this, [this, index] { Image1_MouseMove(index()); });
         return cover;
     };
@@ -238,8 +239,7 @@ void form1::createRightPanel() {
     // The banner shows a frame while the left button is down on it.
     connect(Label4, &forms::Label::MouseDown, this, [this] { Label4->setFrameShape(QFrame::Box); });
     connect(Label4, &forms::Label::MouseUp, this, [this](int Button) {
-        if (Button == 1)
-            Label4->setFrameShape(QFrame::NoFrame);
+        if (Button == 1) Label4->setFrameShape(QFrame::NoFrame);
     });
 
     SongsTidy = new forms::ListBox(Frame2);
@@ -379,12 +379,9 @@ void form1::layoutToScreen() {
 
 void form1::readStartMode() {
     const auto stored = app::readSettings();
-    if (!stored)
-        return;
-    if (stored->startMode)
-        Mode = *stored->startMode;
-    if (Mode == settings::startmode::JukeMode)
-        mnujukebox_Click();
+    if (!stored) return;
+    if (stored->startMode) Mode = *stored->startMode;
+    if (Mode == settings::startmode::JukeMode) mnujukebox_Click();
 }
 
 int form1::librarySongCount() const {

@@ -112,24 +112,24 @@ public:
     QFrame* Frame2 = nullptr;   // right-hand panel
     QLabel* Image9 = nullptr;   // right-hand panel picture
     QFrame* Picture1 = nullptr; // cover grid panel
-    forms::Image* Image6 = nullptr; // grid background picture
+    forms::Image* Image6 = nullptr;                            // grid background picture
     std::unique_ptr<forms::ControlArray<QLabel>> Image1;       // covers
     std::unique_ptr<forms::ControlArray<forms::Label>> Label1; // album names under the covers
     std::unique_ptr<forms::ControlArray<QFrame>> Shape2;       // the covers' shadows
     QFrame* letterbar = nullptr;
     std::unique_ptr<forms::ControlArray<forms::Label>> Charlabel; // "#" and "A" to "Z"
-    forms::Label* Label6 = nullptr;    // strip at the top of the grid that shows the letter bar
+    forms::Label* Label6 = nullptr;        // strip at the top of the grid that shows the letter bar
     forms::PictureBox* Picture2 = nullptr; // button strip under the grid
-    forms::Image* Image2 = nullptr; // page back, down
-    forms::Image* Image3 = nullptr; // page forward, down
-    forms::Image* Image4 = nullptr; // options menu, down
-    forms::Image* Image5 = nullptr; // mode menu, down
-    forms::Image* Image7 = nullptr; // page back, up
-    forms::Image* Image8 = nullptr; // page forward, up
-    forms::Image* Image10 = nullptr; // help, down
-    forms::Image* Image11 = nullptr; // help, up
-    forms::Image* Image12 = nullptr; // mode menu, up
-    forms::Image* Image13 = nullptr; // options menu, up
+    forms::Image* Image2 = nullptr;        // page back, down
+    forms::Image* Image3 = nullptr;        // page forward, down
+    forms::Image* Image4 = nullptr;        // options menu, down
+    forms::Image* Image5 = nullptr;        // mode menu, down
+    forms::Image* Image7 = nullptr;        // page back, up
+    forms::Image* Image8 = nullptr;        // page forward, up
+    forms::Image* Image10 = nullptr;       // help, down
+    forms::Image* Image11 = nullptr;       // help, up
+    forms::Image* Image12 = nullptr;       // mode menu, up
+    forms::Image* Image13 = nullptr;       // options menu, up
     QFrame* Picture3 = nullptr;  // the program's own player panel
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

@@ -57,8 +57,7 @@ void form1::unloader() {
 
 void form1::libraryChanged() {
     albumlister();
-    if (X == 0)
-        X = 1;
+    if (X == 0) X = 1;
     unloader();
 }
 
@@ -86,8 +85,9 @@ void form1::mnuglist_Click(int Index) {
     const QString chosen = forms::shownCaption(mnuglist->Caption(Index));
     genre = chosen == QLatin1String("All Albums") ? app::noGenreFilter : chosen;
     unloader();
-    const QString banner = genre == app::noGenreFilter ? QStringLiteral("Showing: ALL Albums.")
-                                             : QStringLiteral("Showing: Only ") + genre + QStringLiteral(" albums.");
+    const QString banner = genre == app::noGenreFilter
+                               ? QStringLiteral("Showing: ALL Albums.")
+                               : QStringLiteral("Showing: Only ") + genre + QStringLiteral(" albums.");
     Label4->setCaption(forms::literalCaption(banner));
 }
 
@@ -106,16 +106,11 @@ void form1::Thumbs() {
 void form1::applySettings() {
     if (const auto row = app::readSettings(settings::thumbsColumns())) {
         // A cover size of 0 or less, or a negative gap, would stack the covers.
-        if (const auto size = app::CInt(row->coverSize))
-            thumbsize = *size > 0 ? *size : 2300;
-        if (const auto gap = app::CInt(row->gap))
-            thumbgap = *gap >= 0 ? *gap : 140;
-        if (const auto colour = row->panelColour)
-            app::panelcolour = *colour;
-        if (const auto flag = app::CBool(row->noScroll))
-            noscroll = *flag;
-        if (const auto flag = app::CBool(row->bounce))
-            bouncevar = *flag;
+        if (const auto size = app::CInt(row->coverSize)) thumbsize = *size > 0 ? *size : 2300;
+        if (const auto gap = app::CInt(row->gap)) thumbgap = *gap >= 0 ? *gap : 140;
+        if (const auto colour = row->panelColour) app::panelcolour = *colour;
+        if (const auto flag = app::CBool(row->noScroll)) noscroll = *flag;
+        if (const auto flag = app::CBool(row->bounce)) bouncevar = *flag;
         if (const auto colour = row->backColour) {
             app::backcolour = *colour;
             forms::setBackColor(this, app::colourFromText(*colour));
@@ -126,8 +121,7 @@ void form1::applySettings() {
             if (const auto picture = forms::LoadPicture(app::bgimagepath))
                 Image6->setPixmap(*picture);
         }
-        if (const auto colour = row->textColour)
-            app::textcolour = *colour;
+        if (const auto colour = row->textColour) app::textcolour = *colour;
         if (const auto size = app::CInt(row->listFontSize); size && *size > 0) {
             QFont font = SongsTidy->font();
             font.setPointSize(*size);
@@ -138,16 +132,12 @@ void form1::applySettings() {
             font.setPointSize(*size);
             (*Label1)[0]->setFont(font);
         }
-        if (const auto option = row->jukeRandom)
-            Label2->setCaption(*option);
-        if (const auto option = row->jukeShuffle)
-            Label3->setCaption(*option);
+        if (const auto option = row->jukeRandom) Label2->setCaption(*option);
+        if (const auto option = row->jukeShuffle) Label3->setCaption(*option);
         if (const auto skin = row->skin)
             app::skinpath = shell::assetPath(QStringLiteral("skins/") + *skin) + u'/';
-        if (app::CBool(row->panelImage).value_or(false))
-            Image9->setPixmap(Image6->pixmap());
-        if (const auto flag = app::CBool(row->playlistShuffle))
-            playlistshuff = *flag;
+        if (app::CBool(row->panelImage).value_or(false)) Image9->setPixmap(Image6->pixmap());
+        if (const auto flag = app::CBool(row->playlistShuffle)) playlistshuff = *flag;
         if (const auto ownInterface = app::CBool(row->ownInterface)) {
             media1View->setVisible(*ownInterface);
             if (*ownInterface) {
@@ -164,8 +154,7 @@ void form1::applySettings() {
             app::raisedpanels();
         else
             app::flatpanels();
-        if (const auto picture = row->ripPicture)
-            app::rippicpath = *picture;
+        if (const auto picture = row->ripPicture) app::rippicpath = *picture;
         if (firstthumbs) {
             if (const auto volume = app::CInt(row->volume)) {
                 media1->setVolume(*volume);
@@ -176,8 +165,7 @@ void form1::applySettings() {
     }
     setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
     app::skinloader();
-    if (Mode == app::mode::Shuffle)
-        RandomSub();
+    if (Mode == app::mode::Shuffle) RandomSub();
 }
 
 void form1::layoutLetterBar() {
@@ -271,8 +259,7 @@ void form1::display() {
         QtConcurrent::blockingMapped<std::vector<std::optional<QImage>>>(page, [&](const Slot& slot) {
             if (slot.pastTheEnd)
                 return forms::LoadImage(emptyCase);
-            if (slot.albumArt == songs::noPicture)
-                return std::optional<QImage>();
+            if (slot.albumArt == songs::noPicture) return std::optional<QImage>();
             return forms::LoadImage(slot.albumArt, QSize(side, side));
         });
 

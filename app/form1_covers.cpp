@@ -10,7 +10,6 @@
 #include <QCursor>
 #include <QMenu>
 
-
 void form1::Image1_MouseDown(int Index, int Button) {
     const forms::Label* caption = (*Label1)[Index];
     if (!caption || caption->Caption().isEmpty())
@@ -63,8 +62,7 @@ void form1::picker() {
         }
     }
     SongsTidy->setListIndex(0);
-    if (Mode != app::mode::Jukemode)
-        player();
+    if (Mode != app::mode::Jukemode) player();
 }
 
 void form1::Image1_MouseMove(int Index) {

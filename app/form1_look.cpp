@@ -16,10 +16,8 @@ void form1::applyLook() {
     setBack(this, app::backcolour);
     app::sliderColours(Slider1);
     setBack(Picture3, app::panelcolour);
-    if (const auto colour = app::colourNumber(app::panelcolour))
-        Fader1->setBackColor(*colour);
-    if (const auto colour = app::colourNumber(app::textcolour))
-        Fader1->setHalfMarkColor(*colour);
+    if (const auto colour = app::colourNumber(app::panelcolour)) Fader1->setBackColor(*colour);
+    if (const auto colour = app::colourNumber(app::textcolour)) Fader1->setHalfMarkColor(*colour);
     for (QPushButton* button : {Command1, Command2, Command3, Command4})
         setBack(button, app::panelcolour);
     setBack(Shape3, app::panelcolour);

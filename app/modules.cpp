@@ -99,13 +99,16 @@ std::optional<QString> CStr(const db::Value& value) {
     return value->toString();
 }
 
-std::optional<int> CInt(const db::Value& value) { return CInt(CStr(value)); }
+std::optional<int> CInt(const db::Value& value) {
+    return CInt(CStr(value));
+}
 
-std::optional<bool> CBool(const db::Value& value) { return CBool(CStr(value)); }
+std::optional<bool> CBool(const db::Value& value) {
+    return CBool(CStr(value));
+}
 
 std::optional<int> CInt(const std::optional<QString>& text) {
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     bool ok = false;
     const double number = text->trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(number) || std::fabs(number) > 2147483647.0)
@@ -114,13 +117,10 @@ std::optional<int> CInt(const std::optional<QString>& text) {
 }
 
 std::optional<bool> CBool(const std::optional<QString>& text) {
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     const QString trimmed = text->trimmed();
-    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok)
@@ -136,12 +136,10 @@ std::optional<settings::Row> readSettings(const QString& sql) {
 }
 
 bool saveSettings(const settings::Changes& changes, QWidget* owner, const QString& sql) {
-    if (changes.isEmpty())
-        return true;
+    if (changes.isEmpty()) return true;
     QString error;
     auto library = db::Database::OpenDatabase(dbpathvar, &error);
-    if (library && settings::write(*library, changes, &error, sql))
-        return true;
+    if (library && settings::write(*library, changes, &error, sql)) return true;
     prompts::MsgBox(QStringLiteral("Varlow could not keep its settings in its library:\n\n") + dbpathvar +
                         (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error),
                     prompts::vbExclamation, apptitle, owner);

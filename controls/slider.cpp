@@ -144,7 +144,7 @@ void Slider::ReadProperties(const PropertyBag& PropBag) {
     setBackColor(PropBag.ReadProperty("BackColor", 0LL).toLongLong());
     setForeColor(PropBag.ReadProperty("ForeColor", defaultForeColor).toLongLong());
     setForeColor2(PropBag.ReadProperty("ForeColor2", defaultForeColor2).toLongLong());
-    setEnabled(PropBag.ReadProperty("Enabled", true).toBool());
+    setMouseEnabled(PropBag.ReadProperty("Enabled", true).toBool());
     setSnap(PropBag.ReadProperty("Snap", false).toBool());
     setStyle(PropBag.ReadProperty("Style", 0).toInt());
     m_FollowMouse = false;

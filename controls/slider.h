@@ -24,10 +24,11 @@ public:
     // 0 horizontal, any other value vertical. Turning it keeps the long side long.
     qint32 Style() const { return m_Style; }
     void setStyle(qint32 eStyle);
-    // Whether dragging and double clicks move the value; keys work either way. Only
-    // that: the control stays drawn and focusable as before.
-    bool Enabled() const { return m_Enabled; }
-    void setEnabled(bool BolEnabled) { m_Enabled = BolEnabled; }
+    // The control's own Enabled property (saved under that name): whether dragging and
+    // double clicks move the value; keys work either way. Only that: the control stays
+    // drawn and focusable as before, and QWidget::setEnabled keeps its own meaning.
+    bool MouseEnabled() const { return m_Enabled; }
+    void setMouseEnabled(bool BolEnabled) { m_Enabled = BolEnabled; }
     // Whether the handle stays on whole-value positions while dragged.
     bool Snap() const { return m_Snap; }
     void setSnap(bool BolSnap) { m_Snap = BolSnap; }

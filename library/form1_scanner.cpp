@@ -14,4 +14,6 @@ void form1::mnuaddnew_Click() {
     scanner.Show(this);
 }
 
-void form1::cleantagscan() { forms::get<tagscan>().hidePanels(); }
+void form1::cleantagscan() {
+    forms::get<tagscan>().hidePanels();
+}

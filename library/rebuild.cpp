@@ -52,8 +52,7 @@ std::optional<QString> fill(const QString& scratch, db::Database& old, const QSt
     auto fresh = db::Database::OpenDatabase(scratch, &error);
     if (!fresh) return error;
     for (const auto& [table, copyFrom] : keptTables) {
-        if (!fresh->Execute(copyFrom(library), &error))
-            return error;
+        if (!fresh->Execute(copyFrom(library), &error)) return error;
         const std::optional<int> before = rowCount(old, table);
         if (!before || before != rowCount(*fresh, table))
             return QStringLiteral("The table %1 did not arrive whole in the new library.").arg(table);

@@ -20,8 +20,7 @@ struct SongWriter::Target {
         if (!songs) {
             library = db::Database::OpenDatabase(path);
             // No row is read: the recordset serves only to add rows.
-            songs =
-                library ? library->OpenRecordset(songs::noRowToAdd()) : nullptr;
+            songs = library ? library->OpenRecordset(songs::noRowToAdd()) : nullptr;
         }
         return songs != nullptr;
     }

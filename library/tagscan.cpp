@@ -3,6 +3,7 @@
 #include "library/datacontrol.h"
 #include "library/filelistbox.h"
 #include "library/songwriter.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/shell/shell.h"
@@ -19,6 +20,10 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 
+using forms::newBox;
+using forms::newButton;
+using forms::newCheck;
+using forms::newLabel;
 using forms::place;
 
 namespace {
@@ -28,34 +33,6 @@ QFrame* newPanel(QWidget* parent, int width, int height) {
     place(panel, 0, 0, width, height);
     panel->hide();
     return panel;
-}
-
-forms::Label* newLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
-                       bool wrap = false) {
-    forms::Label* label = forms::newLabel(parent, caption);
-    place(label, left, top, width, height);
-    label->setWordWrap(wrap);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QPushButton* newButton(QWidget* parent, const QString& caption, int left, int top, int width,
-                       int height = 420) {
-    auto* button = new QPushButton(caption, parent);
-    place(button, left, top, width, height);
-    return button;
-}
-
-QLineEdit* newBox(QWidget* parent, int left, int top, int width, const QString& text = QString()) {
-    auto* box = new QLineEdit(text, parent);
-    place(box, left, top, width, 315);
-    return box;
-}
-
-QCheckBox* newCheck(QWidget* parent, const QString& caption, int left, int top, int width) {
-    auto* check = new QCheckBox(caption, parent);
-    place(check, left, top, width, 300);
-    return check;
 }
 
 // A read-only box that shows a line of the scan's progress.

@@ -13,9 +13,9 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/media/player.h"
-#include "player/playermodule.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
+#include "player/playermodule.h"
 #include "tables/song.h"
 
 #include <QCheckBox>
@@ -211,7 +211,8 @@ void tagscan::showScanPage() {
     setHeight(7970);
     setWidth(13155);
     forms::setBackColor(Picture3, app::colourFromText(app::panelcolour));
-    if (const auto stored = app::readSettings(); stored && stored->musicFolder) textpath->setText(*stored->musicFolder);
+    if (const auto stored = app::readSettings(); stored && stored->musicFolder)
+        textpath->setText(*stored->musicFolder);
 }
 
 // "Browse" of the add page: a chosen folder goes into the box; either way the page can add.

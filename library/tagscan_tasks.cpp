@@ -73,24 +73,21 @@ void tagscan::Form_Activate() {
     } else if (mode == QLatin1String("Cover")) {
         setupCover();
     } else if (mode == QLatin1String("Rename")) {
-        setupFromQuery(songs::albumToRename(album),
-                       [this](db::Recordset& row) {
-                           if (const auto albumName = app::CStr(row.field(0))) Text2->setText(*albumName);
-                           const auto comment = app::CStr(row.field(1));
-                           if (comment) Label2->setCaption(*comment);
-                           if (comment == QLatin1String("Compilation")) Check8->setChecked(true);
-                       });
+        setupFromQuery(songs::albumToRename(album), [this](db::Recordset& row) {
+            if (const auto albumName = app::CStr(row.field(0))) Text2->setText(*albumName);
+            const auto comment = app::CStr(row.field(1));
+            if (comment) Label2->setCaption(*comment);
+            if (comment == QLatin1String("Compilation")) Check8->setChecked(true);
+        });
     } else if (mode == QLatin1String("Delete")) {
-        setupFromQuery(songs::albumToDelete(album),
-                       [this](db::Recordset& row) {
-                           if (const auto name = app::CStr(row.field(0))) Text4->setText(*name);
-                       });
+        setupFromQuery(songs::albumToDelete(album), [this](db::Recordset& row) {
+            if (const auto name = app::CStr(row.field(0))) Text4->setText(*name);
+        });
     } else if (mode == QLatin1String("DeleteSong")) {
-        setupFromQuery(songs::albumTrackToDelete(album, main.SongsTidy->Text()),
-                       [this](db::Recordset& row) {
-                           if (const auto title = app::CStr(row.field(0))) Text4->setText(*title);
-                           if (const auto path = app::CStr(row.field(1))) Label3->setCaption(*path);
-                       });
+        setupFromQuery(songs::albumTrackToDelete(album, main.SongsTidy->Text()), [this](db::Recordset& row) {
+            if (const auto title = app::CStr(row.field(0))) Text4->setText(*title);
+            if (const auto path = app::CStr(row.field(1))) Label3->setCaption(*path);
+        });
     } else if (mode == QLatin1String("Genre")) {
         setupGenre();
     }

@@ -8,30 +8,38 @@
 
 namespace app {
 
-void setBack(QWidget* control, const QString& colour) { forms::setBackColor(control, colourFromText(colour)); }
+void setBack(QWidget* control, const QString& colour) {
+    forms::setBackColor(control, colourFromText(colour));
+}
 
-void setFore(QWidget* control, const QString& colour) { forms::setForeColor(control, colourFromText(colour)); }
+void setFore(QWidget* control, const QString& colour) {
+    forms::setForeColor(control, colourFromText(colour));
+}
 
 void sliderColours(Slider* bar) {
-    if (const auto colour = colourNumber(panelcolour))
-        bar->setForeColor(*colour);
-    if (const auto colour = colourNumber(textcolour))
-        bar->setForeColor2(*colour);
-    if (const auto colour = colourNumber(backcolour))
-        bar->setBackColor(*colour);
+    if (const auto colour = colourNumber(panelcolour)) bar->setForeColor(*colour);
+    if (const auto colour = colourNumber(textcolour)) bar->setForeColor2(*colour);
+    if (const auto colour = colourNumber(backcolour)) bar->setBackColor(*colour);
 }
 
 void skinPicture(QLabel* image, const QString& file) {
-    if (const auto loaded = forms::LoadPicture(skinpath + file))
-        image->setPixmap(*loaded);
+    if (const auto loaded = forms::LoadPicture(skinpath + file)) image->setPixmap(*loaded);
 }
 
-void skinloader() { forms::get<form1>().applyLook(); }
+void skinloader() {
+    forms::get<form1>().applyLook();
+}
 
-void flatpanels() { forms::get<form1>().setPanelLook(QFrame::Plain); }
+void flatpanels() {
+    forms::get<form1>().setPanelLook(QFrame::Plain);
+}
 
-void raisedpanels() { forms::get<form1>().setPanelLook(QFrame::Raised); }
+void raisedpanels() {
+    forms::get<form1>().setPanelLook(QFrame::Raised);
+}
 
-void ripskin() { forms::get<VarlowRip>().applyLook(); }
+void ripskin() {
+    forms::get<VarlowRip>().applyLook();
+}
 
 } // namespace app

@@ -1,13 +1,13 @@
 #include "app/form1.h"
 
 #include "app/modules.h"
-#include "tables/song.h"
 #include "controls/fader.h"
 #include "controls/slider.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/media/player.h"
 #include "player/playermodule.h"
+#include "tables/song.h"
 
 #include <QTimer>
 

@@ -1,7 +1,6 @@
 #include "app/form1.h"
 
 #include "app/modules.h"
-#include "tables/song.h"
 #include "controls/fader.h"
 #include "controls/slider.h"
 #include "platform/forms/controls.h"
@@ -13,6 +12,7 @@
 #include "platform/random/random.h"
 #include "player/mediastrip.h"
 #include "player/playermodule.h"
+#include "tables/song.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -65,8 +65,9 @@ void form1::player() {
 // plays nothing: the player is stopped rather than left to play what it held before.
 void form1::playAlbumTrack() {
     auto library = app::openLibrary();
-    auto row =
-        library ? library->OpenRecordset(songs::albumTrackPath(LblPlaying->Caption(), SongsTidy->Text())) : nullptr;
+    auto row = library
+                   ? library->OpenRecordset(songs::albumTrackPath(LblPlaying->Caption(), SongsTidy->Text()))
+                   : nullptr;
     const auto path = row && !row->eof() ? app::CStr(row->field(0)) : std::nullopt;
     if (!path) {
         app::stopplayer();
@@ -95,9 +96,8 @@ bool form1::playPlaylistEntry() {
 // The large cover of a playlist entry; the stand-by cover when the entry has none or its
 // picture cannot be read, which never keeps the track from playing.
 void form1::showCover(const QString& albumArt) {
-    const auto picture = albumArt == songs::noPicture
-                             ? std::nullopt
-                             : forms::LoadPicture(albumArt, ImagePic->size());
+    const auto picture =
+        albumArt == songs::noPicture ? std::nullopt : forms::LoadPicture(albumArt, ImagePic->size());
     ImagePic->setPixmap(picture ? *picture : ImageBank1->pixmap());
 }
 

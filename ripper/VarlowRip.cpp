@@ -2,14 +2,15 @@
 
 #include "app/modules.h"
 #include "controls/slider.h"
+#include "options/skins.h"
 #include "platform/cd/caudiocdripper.h"
 #include "platform/cd/cfreedb.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/forms/twips.h"
 #include "platform/prompts/prompts.h"
-#include "options/skins.h"
 #include "tables/settingsrow.h"
 
 #include <QApplication>
@@ -23,6 +24,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using forms::newBox;
+using forms::newButton;
+using forms::newCheck;
+using forms::newCombo;
+using forms::newLabel;
 using forms::place;
 
 namespace {
@@ -49,37 +55,12 @@ const QStringList bitRates = {"32",  "40",  "48",  "56",  "64",  "80",  "96",
 const QStringList vbrQualities = {"very high",        "pretty high", "high",       "almost high", "middle",
                                   "less then middle", "almost low",  "pretty low", "ground"};
 
-QPushButton* newButton(QWidget* parent, const QString& caption, int left, int top, int width, int height) {
-    auto* button = new QPushButton(caption, parent);
-    place(button, left, top, width, height);
-    return button;
-}
-
-QComboBox* newCombo(QWidget* parent, const QStringList& entries, int left, int top, int width) {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(entries);
-    place(combo, left, top, width, 330);
-    return combo;
-}
-
-forms::Label* newCaption(QWidget* parent, const QString& caption, int left, int top, int width) {
-    forms::Label* label = forms::newLabel(parent, caption);
-    place(label, left, top, width, 255);
-    return label;
-}
-
-QLineEdit* newTextBox(QWidget* parent, int left, int top, int width) {
-    auto* box = new QLineEdit(parent);
-    place(box, left, top, width, 330);
-    return box;
-}
-
 // A progress bar: the program's own track bar, from 0, not moved by the mouse.
 Slider* newProgress(QWidget* parent, int left, int top) {
     auto* bar = new Slider(parent);
     bar->setMin(0);
     bar->setValue(0);
-    bar->setEnabled(false);
+    bar->setMouseEnabled(false);
     place(bar, left, top, 4800, 300);
     return bar;
 }
@@ -102,14 +83,14 @@ void VarlowRip::createControls() {
     Command1 = newButton(this, QStringLiteral("Refresh"), 4920, 105, 1200, 360);
     cmdOpenCD = newButton(this, QStringLiteral("Open Tray"), 6240, 105, 1200, 360);
     cmdCloseCD = newButton(this, QStringLiteral("Close Tray"), 7560, 105, 1200, 360);
-    lblID = newCaption(this, QString(), 8880, 165, 1200);
+    lblID = newLabel(this, QString(), 8880, 165, 1200);
 
-    Text2 = newTextBox(this, 120, 600, 3720);
+    Text2 = newBox(this, 120, 600, 3720, QString(), 330);
     Text2->setToolTip(QStringLiteral("Artist"));
-    Text1 = newTextBox(this, 3960, 600, 3720);
+    Text1 = newBox(this, 3960, 600, 3720, QString(), 330);
     Text1->setToolTip(QStringLiteral("Album"));
-    Label6 = newCaption(this, QStringLiteral("Year:"), 7800, 645, 600);
-    txtyear = newTextBox(this, 8400, 600, 1680);
+    Label6 = newLabel(this, QStringLiteral("Year:"), 7800, 645, 600);
+    txtyear = newBox(this, 8400, 600, 1680, QString(), 330);
     Combo1 = newCombo(this, albumTypes, 120, 1050, 3720);
     Combo2 = newCombo(this, genres, 3960, 1050, 3720);
     Combo2->setEditable(true);
@@ -117,14 +98,14 @@ void VarlowRip::createControls() {
 
     createTrackList();
     Command2 = newButton(this, QStringLiteral("Uncheck All"), 120, 5205, 1440, 360);
-    Label1 = newCaption(this, QStringLiteral("Rip To:"), 7920, 5265, 840);
+    Label1 = newLabel(this, QStringLiteral("Rip To:"), 7920, 5265, 840);
     cboConvertTo = newCombo(this, {}, 8760, 5220, 1320);
     createMp3Frame();
     createWmaFrame();
     HideEncoderFrames(); // until a format is chosen
 
-    Label2 = newCaption(this, QStringLiteral("Save in:"), 120, 6435, 840);
-    txtdest = newCaption(this, QString(), 960, 6435, 8520);
+    Label2 = newLabel(this, QStringLiteral("Save in:"), 120, 6435, 840);
+    txtdest = newLabel(this, QString(), 960, 6435, 8520);
     Command4 = newButton(this, QStringLiteral("..."), 9600, 6375, 480, 360);
     createStatusPanel();
 
@@ -175,33 +156,32 @@ void VarlowRip::createTrackList() {
 void VarlowRip::createMp3Frame() {
     froToMP3 = forms::newPictureBox(this);
     place(froToMP3, 120, 5700, 9960, 570);
-    lblMP3Bit = newCaption(froToMP3, QStringLiteral("Bitrate:"), 120, 165, 840);
+    lblMP3Bit = newLabel(froToMP3, QStringLiteral("Bitrate:"), 120, 165, 840);
     cboMP3Bit = newCombo(froToMP3, bitRates, 960, 120, 960);
-    lblMP3VBRMaxBit = newCaption(froToMP3, QStringLiteral("Max VBR:"), 2160, 165, 960);
+    lblMP3VBRMaxBit = newLabel(froToMP3, QStringLiteral("Max VBR:"), 2160, 165, 960);
     cboMP3VBRBit = newCombo(froToMP3, bitRates, 3120, 120, 960);
-    chkMP3VBR = new QCheckBox(froToMP3);
-    place(chkMP3VBR, 4320, 120, 300, 330);
-    Label5 = newCaption(froToMP3, QStringLiteral("VBR"), 4620, 165, 480);
-    lblMP3VBRQ = newCaption(froToMP3, QStringLiteral("VBR:"), 5400, 165, 600);
+    chkMP3VBR = newCheck(froToMP3, QString(), 4320, 120, 300, 330);
+    Label5 = newLabel(froToMP3, QStringLiteral("VBR"), 4620, 165, 480);
+    lblMP3VBRQ = newLabel(froToMP3, QStringLiteral("VBR:"), 5400, 165, 600);
     cboQualityMP3 = newCombo(froToMP3, vbrQualities, 6000, 120, 2280);
 }
 
 void VarlowRip::createWmaFrame() {
     froToWMA = forms::newPictureBox(this);
     place(froToWMA, 120, 5700, 9960, 570);
-    lblWMACodec = newCaption(froToWMA, QStringLiteral("Codec:"), 120, 165, 720);
+    lblWMACodec = newLabel(froToWMA, QStringLiteral("Codec:"), 120, 165, 720);
     cboWMACodecs = newCombo(froToWMA, {}, 840, 120, 3360);
-    lblWMAFormat = newCaption(froToWMA, QStringLiteral("Format:"), 4440, 165, 840);
+    lblWMAFormat = newLabel(froToWMA, QStringLiteral("Format:"), 4440, 165, 840);
     cboWMAFormat = newCombo(froToWMA, {}, 5280, 120, 4560);
 }
 
 void VarlowRip::createStatusPanel() {
     PicStatus = forms::newPictureBox(this);
     place(PicStatus, 120, 6870, 9960, 1260);
-    Label7 = newCaption(PicStatus, QStringLiteral("Progress:"), 120, 150, 960);
+    Label7 = newLabel(PicStatus, QStringLiteral("Progress:"), 120, 150, 960);
     Progc = newProgress(PicStatus, 1080, 120);
     PrgTotal = newProgress(PicStatus, 1080, 480);
-    Label4 = newCaption(PicStatus, QStringLiteral("Checking..."), 120, 870, 5760);
+    Label4 = newLabel(PicStatus, QStringLiteral("Checking..."), 120, 870, 5760);
     cmdRip = newButton(PicStatus, QStringLiteral("Rip !"), 6120, 120, 1800, 600);
     cmdRip->setEnabled(false);
     cmdStop = newButton(PicStatus, QStringLiteral("Stop"), 8040, 120, 1800, 600);
@@ -256,10 +236,11 @@ void VarlowRip::applyLook() {
     for (QWidget* label : std::initializer_list<QWidget*>{lblWMACodec, lblWMAFormat, Label5, lblMP3Bit,
                                                           lblMP3VBRMaxBit, lblMP3VBRQ})
         setFore(label, app::textcolour);
-    for (QWidget* control : std::initializer_list<QWidget*>{froToMP3, froToWMA, chkMP3VBR, Command4, cmdRip,
-                                                            cmdStop, PicStatus})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{froToMP3, froToWMA, chkMP3VBR, Command4, cmdRip, cmdStop, PicStatus})
         setBack(control, app::panelcolour);
-    for (QWidget* button : std::initializer_list<QWidget*>{Command2, cmdCancel, cmdCloseCD, cmdOpenCD, Command1})
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{Command2, cmdCancel, cmdCloseCD, cmdOpenCD, Command1})
         setBack(button, app::backcolour);
 
     // A panel colour of 0 gives the track list the tooltip background instead.

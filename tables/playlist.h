@@ -6,9 +6,9 @@
 // over), each exactly as the program runs it, with every text value quoted inside.
 namespace playlists {
 
-QString names();                       // one row per playlist
-QString rowsToAdd();                   // a new playlist or entry is added through it
-QString entries(const QString& name);  // a playlist's tracks, without its own marker row
+QString names();                         // one row per playlist
+QString rowsToAdd();                     // a new playlist or entry is added through it
+QString entries(const QString& name);    // a playlist's tracks, without its own marker row
 QString everyRowOf(const QString& name); // every row of a playlist, to delete it
 
 // Full rescan: the table copied from the library file `file` into the rebuilt one.

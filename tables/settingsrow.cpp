@@ -37,8 +37,7 @@ std::span<const Column> columns() {
 
 std::optional<Row> read(db::Database& library, const QString& sql) {
     const auto rs = library.OpenRecordset(sql);
-    if (!rs || rs->eof())
-        return std::nullopt;
+    if (!rs || rs->eof()) return std::nullopt;
     Row row;
     // Each column on its own: one that is missing or Null leaves the others readable.
     for (const Column& entry : columns())
@@ -51,8 +50,7 @@ Changes changed(const Row& before, const Row& after) {
     Changes changes;
     for (const Column& entry : columns()) {
         const std::optional<QString>& value = after.*entry.value;
-        if (!value || value == before.*entry.value)
-            continue;
+        if (!value || value == before.*entry.value) continue;
         bool whole = false;
         const int number = value->toInt(&whole);
         const bool numeric = &entry.name == &column::volume || &entry.name == &column::article;
@@ -62,8 +60,7 @@ Changes changed(const Row& before, const Row& after) {
 }
 
 bool write(db::Database& library, const Changes& changes, QString* error, const QString& sql) {
-    if (changes.isEmpty())
-        return true;
+    if (changes.isEmpty()) return true;
     QString reason;
     const auto rs = library.OpenRecordset(sql, &reason);
     bool written = rs && !rs->eof() && rs->Edit();

@@ -20,29 +20,29 @@ namespace settings {
 
 // The columns, named for what they hold; each value is the column's name in the table.
 namespace column {
-inline const QString coverSize = QStringLiteral("Setting");      // cover width and height, twips
-inline const QString gap = QStringLiteral("Val1");               // gap between covers, twips
-inline const QString panelColour = QStringLiteral("Val2");       // colour number as text
-inline const QString noScroll = QStringLiteral("Val3");          // "True": paging stops at the ends
-inline const QString bounce = QStringLiteral("Val4");            // "True": covers react to the mouse
-inline const QString background = QStringLiteral("Val5");        // picture file, "None", "" for our own
-inline const QString backColour = QStringLiteral("Colours");     // window colour number
-inline const QString textColour = QStringLiteral("Fonts");       // text colour number
-inline const QString listFontSize = QStringLiteral("v12");       // the track list's font size
-inline const QString captionFontSize = QStringLiteral("v13");    // the album names' font size
-inline const QString startMode = QStringLiteral("v14");          // one of startmode::
-inline const QString jukeRandom = QStringLiteral("v15");         // "True": random track when the queue runs out
-inline const QString volume = QStringLiteral("v16");             // 0 to 100, a whole number
-inline const QString jukeShuffle = QStringLiteral("v17");        // "True": shuffle the jukebox queue
-inline const QString skin = QStringLiteral("v18");               // button-skin folder under skins/
-inline const QString panelImage = QStringLiteral("v19");         // "True": background on the right panel too
-inline const QString playlistShuffle = QStringLiteral("v20");    // "True": playlists play shuffled
-inline const QString ownInterface = QStringLiteral("wmp");       // "True": the player's own strip
-inline const QString borders = QStringLiteral("spare");          // "True": raised panels
-inline const QString ripPicture = QStringLiteral("sp2");         // the ripper window's picture file
-inline const QString autoPlay = QStringLiteral("sp3");           // "True": play albums when clicked
-inline const QString musicFolder = QStringLiteral("Val6");       // the music root; "" for the user's music folder
-inline const QString article = QStringLiteral("Article");        // 0 or 1: file "The Band" under "Band"
+inline const QString coverSize = QStringLiteral("Setting");   // cover width and height, twips
+inline const QString gap = QStringLiteral("Val1");            // gap between covers, twips
+inline const QString panelColour = QStringLiteral("Val2");    // colour number as text
+inline const QString noScroll = QStringLiteral("Val3");       // "True": paging stops at the ends
+inline const QString bounce = QStringLiteral("Val4");         // "True": covers react to the mouse
+inline const QString background = QStringLiteral("Val5");     // picture file, "None", "" for our own
+inline const QString backColour = QStringLiteral("Colours");  // window colour number
+inline const QString textColour = QStringLiteral("Fonts");    // text colour number
+inline const QString listFontSize = QStringLiteral("v12");    // the track list's font size
+inline const QString captionFontSize = QStringLiteral("v13"); // the album names' font size
+inline const QString startMode = QStringLiteral("v14");       // one of startmode::
+inline const QString jukeRandom = QStringLiteral("v15");      // "True": random track when the queue runs out
+inline const QString volume = QStringLiteral("v16");          // 0 to 100, a whole number
+inline const QString jukeShuffle = QStringLiteral("v17");     // "True": shuffle the jukebox queue
+inline const QString skin = QStringLiteral("v18");            // button-skin folder under skins/
+inline const QString panelImage = QStringLiteral("v19");      // "True": background on the right panel too
+inline const QString playlistShuffle = QStringLiteral("v20"); // "True": playlists play shuffled
+inline const QString ownInterface = QStringLiteral("wmp");    // "True": the player's own strip
+inline const QString borders = QStringLiteral("spare");       // "True": raised panels
+inline const QString ripPicture = QStringLiteral("sp2");      // the ripper window's picture file
+inline const QString autoPlay = QStringLiteral("sp3");        // "True": play albums when clicked
+inline const QString musicFolder = QStringLiteral("Val6"); // the music root; "" for the user's music folder
+inline const QString article = QStringLiteral("Article");  // 0 or 1: file "The Band" under "Band"
 } // namespace column
 
 // The stored start modes (column startMode).
@@ -79,6 +79,7 @@ Changes changed(const Row& before, const Row& after);
 
 // Writes `changes` into the row that `sql` opens, all of them or none. False, with the
 // reason in `error`, when the row cannot be written; no changes write nothing.
-bool write(db::Database& library, const Changes& changes, QString* error = nullptr, const QString& sql = row());
+bool write(db::Database& library, const Changes& changes, QString* error = nullptr,
+           const QString& sql = row());
 
 } // namespace settings

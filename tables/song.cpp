@@ -6,7 +6,9 @@ namespace songs {
 namespace {
 
 // A text value between apostrophes, its own apostrophes doubled.
-QString quoted(const QString& text) { return u'\'' + db::SqlQuote(text) + u'\''; }
+QString quoted(const QString& text) {
+    return u'\'' + db::SqlQuote(text) + u'\'';
+}
 
 QString byAlbum(const QString& columns, const QString& album) {
     return columns + QStringLiteral(" FROM Song where DisplayName = ") + quoted(album);
@@ -18,13 +20,25 @@ QString byPath(const QString& columns, const QString& path) {
 
 } // namespace
 
-QString everyRow() { return QStringLiteral("SELECT * from Song"); }
-QString everyRowToCount() { return QStringLiteral("Select * FROM Song"); }
-QString everyRowToAdd() { return QStringLiteral("SELECT * From Song"); }
-QString noRowToAdd() { return QStringLiteral("SELECT * from Song WHERE 1 = 0"); }
-QString deleteEveryRow() { return QStringLiteral("Delete * from Song"); }
+QString everyRow() {
+    return QStringLiteral("SELECT * from Song");
+}
+QString everyRowToCount() {
+    return QStringLiteral("Select * FROM Song");
+}
+QString everyRowToAdd() {
+    return QStringLiteral("SELECT * From Song");
+}
+QString noRowToAdd() {
+    return QStringLiteral("SELECT * from Song WHERE 1 = 0");
+}
+QString deleteEveryRow() {
+    return QStringLiteral("Delete * from Song");
+}
 
-QString albumNames() { return QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc"); }
+QString albumNames() {
+    return QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc");
+}
 
 QString albumNamesOfGenre(const QString& genre) {
     return QStringLiteral("SELECT Distinct DisplayName FROM Song where genre like ") + quoted(genre) +
@@ -36,66 +50,86 @@ QString genreCounts() {
 }
 
 QString topGenreCounts() {
-    return QStringLiteral("SELECT top 5 genre, count(1) as cntr from song group by genre order by count(1) desc");
+    return QStringLiteral(
+        "SELECT top 5 genre, count(1) as cntr from song group by genre order by count(1) desc");
 }
 
 QString albumCover(const QString& album) {
     return QStringLiteral("SELECT AlbumArt FROM Song Where DisplayName = ") + quoted(album);
 }
 
-QString albumSkip(const QString& album) { return byAlbum(QStringLiteral("SELECT  Skip"), album); }
+QString albumSkip(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT  Skip"), album);
+}
 
 QString albumSkipInOrder(const QString& album) {
     return albumSkip(album) + QStringLiteral(" ORDER By TrackNo");
 }
 
 QString albumTracks(const QString& album, const std::optional<QString>& genre) {
-    QString sql = byAlbum(QStringLiteral("SELECT  TrackNo, Title, rootpath, AlbumArt, DisplayName, Skip"), album);
-    if (genre)
-        sql += QStringLiteral(" AND genre like ") + quoted(*genre);
+    QString sql =
+        byAlbum(QStringLiteral("SELECT  TrackNo, Title, rootpath, AlbumArt, DisplayName, Skip"), album);
+    if (genre) sql += QStringLiteral(" AND genre like ") + quoted(*genre);
     return sql + QStringLiteral(" ORDER By TrackNo, Title");
 }
 
 QString albumTracksToPick(const QString& album, const std::optional<QString>& genre) {
-    if (!genre)
-        return byAlbum(QStringLiteral("SELECT path, AlbumArt, Title, Skip"), album);
+    if (!genre) return byAlbum(QStringLiteral("SELECT path, AlbumArt, Title, Skip"), album);
     return byAlbum(QStringLiteral("SELECT path, AlbumArt, Title, Skip "), album) +
            QStringLiteral(" AND genre like ") + quoted(*genre);
 }
 
 QString albumTrackListing(const QString& album) {
-    return byAlbum(QStringLiteral("SELECT  TrackNo, Title"), album) + QStringLiteral("  ORDER By TrackNo, Title");
+    return byAlbum(QStringLiteral("SELECT  TrackNo, Title"), album) +
+           QStringLiteral("  ORDER By TrackNo, Title");
 }
 
 QString albumForDrop(const QString& album) {
     return byAlbum(
-        QStringLiteral("SELECT path, album, genre, rootpath, skip, artist, displayname, albumart, Title, Comment"),
+        QStringLiteral(
+            "SELECT path, album, genre, rootpath, skip, artist, displayname, albumart, Title, Comment"),
         album);
 }
 
-QString albumFolder(const QString& album) { return byAlbum(QStringLiteral("SELECT rootpath"), album); }
+QString albumFolder(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT rootpath"), album);
+}
 
 QString albumRows(const QString& album) {
     return QStringLiteral("SELECT * from Song where DisplayName = ") + quoted(album);
 }
 
-QString albumRowsByTrack(const QString& album) { return albumRows(album) + QStringLiteral(" ORDER BY TrackNo ASC"); }
+QString albumRowsByTrack(const QString& album) {
+    return albumRows(album) + QStringLiteral(" ORDER BY TrackNo ASC");
+}
 
 QString albumToRename(const QString& album) {
     return byAlbum(QStringLiteral("SELECT Album, Comment, DisplayName"), album);
 }
 
-QString albumToDelete(const QString& album) { return byAlbum(QStringLiteral("SELECT DisplayName, Comment"), album); }
-QString albumRowsToDelete(const QString& album) { return byAlbum(QStringLiteral("SELECT DisplayName"), album); }
-QString albumPathsToDelete(const QString& album) { return byAlbum(QStringLiteral("SELECT DisplayName, Path"), album); }
-QString albumGenres(const QString& album) { return byAlbum(QStringLiteral("SELECT genre, Comment"), album); }
+QString albumToDelete(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT DisplayName, Comment"), album);
+}
+QString albumRowsToDelete(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT DisplayName"), album);
+}
+QString albumPathsToDelete(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT DisplayName, Path"), album);
+}
+QString albumGenres(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT genre, Comment"), album);
+}
 
 QString albumNamesToRename(const QString& album) {
     return byAlbum(QStringLiteral("SELECT DisplayName, Artist, Comment"), album);
 }
 
-QString albumFolderAndCover(const QString& album) { return byAlbum(QStringLiteral("SELECT RootPath, AlbumArt"), album); }
-QString albumCoversToSet(const QString& album) { return byAlbum(QStringLiteral("SELECT AlbumArt"), album); }
+QString albumFolderAndCover(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT RootPath, AlbumArt"), album);
+}
+QString albumCoversToSet(const QString& album) {
+    return byAlbum(QStringLiteral("SELECT AlbumArt"), album);
+}
 
 QString albumTrackPath(const QString& album, const QString& title) {
     return byAlbum(QStringLiteral("SELECT path"), album) + QStringLiteral(" and  Title = ") + quoted(title);
@@ -106,7 +140,8 @@ QString albumTrackPathToQueue(const QString& album, const QString& title) {
 }
 
 QString albumTrackRank(const QString& album, const QString& title) {
-    return byAlbum(QStringLiteral("SELECT Path, Rank"), album) + QStringLiteral("  AND Title = ") + quoted(title);
+    return byAlbum(QStringLiteral("SELECT Path, Rank"), album) + QStringLiteral("  AND Title = ") +
+           quoted(title);
 }
 
 QString albumTrackForPlaylist(const QString& album, const QString& title) {
@@ -115,46 +150,79 @@ QString albumTrackForPlaylist(const QString& album, const QString& title) {
 }
 
 QString albumTrackToDelete(const QString& album, const QString& title) {
-    return byAlbum(QStringLiteral("SELECT Title, Path"), album) + QStringLiteral(" and Title = ") + quoted(title);
+    return byAlbum(QStringLiteral("SELECT Title, Path"), album) + QStringLiteral(" and Title = ") +
+           quoted(title);
 }
 
-QString trackAlbumAndCover(const QString& path) { return byPath(QStringLiteral("SELECT DisplayName, AlbumArt"), path); }
-QString trackCover(const QString& path) { return byPath(QStringLiteral("SELECT AlbumArt"), path); }
-QString trackRank(const QString& path) { return byPath(QStringLiteral("SELECT Path, Rank"), path); }
-QString trackRankOfQueue(const QString& path) { return byPath(QStringLiteral("SELECT  Path, Rank"), path); }
-QString trackToDelete(const QString& path) { return byPath(QStringLiteral("SELECT Title"), path); }
-QString trackFileToDelete(const QString& path) { return byPath(QStringLiteral("SELECT Title, path"), path); }
+QString trackAlbumAndCover(const QString& path) {
+    return byPath(QStringLiteral("SELECT DisplayName, AlbumArt"), path);
+}
+QString trackCover(const QString& path) {
+    return byPath(QStringLiteral("SELECT AlbumArt"), path);
+}
+QString trackRank(const QString& path) {
+    return byPath(QStringLiteral("SELECT Path, Rank"), path);
+}
+QString trackRankOfQueue(const QString& path) {
+    return byPath(QStringLiteral("SELECT  Path, Rank"), path);
+}
+QString trackToDelete(const QString& path) {
+    return byPath(QStringLiteral("SELECT Title"), path);
+}
+QString trackFileToDelete(const QString& path) {
+    return byPath(QStringLiteral("SELECT Title, path"), path);
+}
 
-QString rowById(const QString& id) { return QStringLiteral("SELECT * from Song where ID = ") + id; }
+QString rowById(const QString& id) {
+    return QStringLiteral("SELECT * from Song where ID = ") + id;
+}
 
-QString titleIs(const QString& title) { return QStringLiteral("Title = ") + quoted(title); }
-QString idIs(const QString& id) { return QStringLiteral("ID = ") + id; }
+QString titleIs(const QString& title) {
+    return QStringLiteral("Title = ") + quoted(title);
+}
+QString idIs(const QString& id) {
+    return QStringLiteral("ID = ") + id;
+}
 
-QString byRank() { return QStringLiteral("SELECT Title, DisplayName, path, Rank from Song Order by Rank desc"); }
+QString byRank() {
+    return QStringLiteral("SELECT Title, DisplayName, path, Rank from Song Order by Rank desc");
+}
 
 QString topArtists() {
-    return QStringLiteral("SELECT top 10 artist, sum(Rank) as Goat from Song  group by Artist order by sum(Rank) DESC");
+    return QStringLiteral(
+        "SELECT top 10 artist, sum(Rank) as Goat from Song  group by Artist order by sum(Rank) DESC");
 }
 
 QString artistsByPlays() {
-    return QStringLiteral("SELECT artist, sum(Rank) as Goat from Song  group by Artist order by sum(Rank) DESC");
+    return QStringLiteral(
+        "SELECT artist, sum(Rank) as Goat from Song  group by Artist order by sum(Rank) DESC");
 }
 
-QString topTracks() { return QStringLiteral("SELECT Top 30 Title, Artist, Rank from Song Order by Rank desc"); }
-QString tracksByPlays() { return QStringLiteral("SELECT Title, Artist, Rank from Song Order by Rank desc"); }
+QString topTracks() {
+    return QStringLiteral("SELECT Top 30 Title, Artist, Rank from Song Order by Rank desc");
+}
+QString tracksByPlays() {
+    return QStringLiteral("SELECT Title, Artist, Rank from Song Order by Rank desc");
+}
 
 QString randomCoverOf(const QString& artist) {
     return QStringLiteral("SELECT TOP 1 AlbumArt FROM Song where artist = ") + quoted(artist) +
            QStringLiteral("ORDER BY Rnd(TimeValue(Now())*-10000000*ID)");
 }
 
-QString artistNames() { return QStringLiteral("select distinct Artist FROM Song"); }
-QString albumNamesUnsorted() { return QStringLiteral("select distinct DisplayName FROM Song"); }
-QString albumNamesToCount() { return QStringLiteral("Select distinct displayname  FROM Song"); }
+QString artistNames() {
+    return QStringLiteral("select distinct Artist FROM Song");
+}
+QString albumNamesUnsorted() {
+    return QStringLiteral("select distinct DisplayName FROM Song");
+}
+QString albumNamesToCount() {
+    return QStringLiteral("Select distinct displayname  FROM Song");
+}
 
 QString search(const QString& column, const QString& text) {
-    return QStringLiteral("SELECT DisplayName, Title, Path FROM Song where ") + column + QStringLiteral(" LIKE '*") +
-           db::SqlQuote(text) + QStringLiteral("*'");
+    return QStringLiteral("SELECT DisplayName, Title, Path FROM Song where ") + column +
+           QStringLiteral(" LIKE '*") + db::SqlQuote(text) + QStringLiteral("*'");
 }
 
 QString albumsWithoutCover() {

@@ -12,11 +12,11 @@ namespace songs {
 inline const QString noPicture = QStringLiteral("No Picture");
 
 // Every row: counted at start-up, and the scanner's data control adds rows through it.
-QString everyRow();          // "SELECT * from Song"
-QString everyRowToCount();   // "Select * FROM Song" (statistics and report pages)
-QString everyRowToAdd();     // "SELECT * From Song" (the ripper adds a row)
-QString noRowToAdd();        // an empty result to add rows through (the scanner's writer)
-QString deleteEveryRow();    // "Delete * from Song" (full rescan)
+QString everyRow();        // "SELECT * from Song"
+QString everyRowToCount(); // "Select * FROM Song" (statistics and report pages)
+QString everyRowToAdd();   // "SELECT * From Song" (the ripper adds a row)
+QString noRowToAdd();      // an empty result to add rows through (the scanner's writer)
+QString deleteEveryRow();  // "Delete * from Song" (full rescan)
 
 // The album list, all albums or those of a genre filter (a `LIKE` pattern).
 QString albumNames();
@@ -25,8 +25,8 @@ QString genreCounts();
 QString topGenreCounts(); // the five most used
 
 // One album, by its display name.
-QString albumCover(const QString& album);      // the grid's cover of a page slot
-QString albumSkip(const QString& album);       // the album menu's skip tick
+QString albumCover(const QString& album);       // the grid's cover of a page slot
+QString albumSkip(const QString& album);        // the album menu's skip tick
 QString albumSkipInOrder(const QString& album); // the shuffle's skip check
 // The track list of a clicked cover; with a genre filter, only the tracks of that genre.
 QString albumTracks(const QString& album, const std::optional<QString>& genre = std::nullopt);
@@ -39,17 +39,17 @@ QString albumRows(const QString& album);         // every column, for the cover 
 QString albumRowsByTrack(const QString& album);  // every column in track order, for the tag editor
 QString albumToRename(const QString& album);
 QString albumToDelete(const QString& album);
-QString albumRowsToDelete(const QString& album);       // library only
-QString albumPathsToDelete(const QString& album);      // files too
-QString albumGenres(const QString& album);             // "Update Genre"
-QString albumNamesToRename(const QString& album);      // "Rename Album"
-QString albumFolderAndCover(const QString& album);     // the cover art chooser's set-up
-QString albumCoversToSet(const QString& album);        // the cover art chooser's "Okay"
+QString albumRowsToDelete(const QString& album);   // library only
+QString albumPathsToDelete(const QString& album);  // files too
+QString albumGenres(const QString& album);         // "Update Genre"
+QString albumNamesToRename(const QString& album);  // "Rename Album"
+QString albumFolderAndCover(const QString& album); // the cover art chooser's set-up
+QString albumCoversToSet(const QString& album);    // the cover art chooser's "Okay"
 
 // One track of an album, by display name and title.
-QString albumTrackPath(const QString& album, const QString& title); // the track list plays it
+QString albumTrackPath(const QString& album, const QString& title);        // the track list plays it
 QString albumTrackPathToQueue(const QString& album, const QString& title); // a random pick joins the queue
-QString albumTrackRank(const QString& album, const QString& title);       // a counted album play
+QString albumTrackRank(const QString& album, const QString& title);        // a counted album play
 QString albumTrackForPlaylist(const QString& album, const QString& title);
 QString albumTrackToDelete(const QString& album, const QString& title); // "Delete Song" set-up
 
@@ -68,15 +68,15 @@ QString titleIs(const QString& title);
 QString idIs(const QString& id);
 
 // Top-100 list, statistics and reports.
-QString byRank();                         // top-100 list
-QString topArtists();                     // the ten with most plays
+QString byRank();     // top-100 list
+QString topArtists(); // the ten with most plays
 QString artistsByPlays();
-QString topTracks();                      // the thirty most played
+QString topTracks(); // the thirty most played
 QString tracksByPlays();
 QString randomCoverOf(const QString& artist);
 QString artistNames();
 QString albumNamesUnsorted();
-QString albumNamesToCount();              // the scanner's summary
+QString albumNamesToCount(); // the scanner's summary
 
 // Search window: `column` is "Title", "Artist" or another column the window offers; the
 // user's text keeps its wildcards.

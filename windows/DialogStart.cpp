@@ -1,10 +1,10 @@
 #include "windows/DialogStart.h"
 
 #include "app/modules.h"
-#include "tables/settings.h"
 #include "options/Options.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
+#include "tables/settings.h"
 
 #include <QPushButton>
 
@@ -49,8 +49,7 @@ void DialogStart::Form_Load() {
     // the built-in one stays then too.
     Label1->setText(QString::fromLatin1(welcome));
     const auto stored = app::readSettings(settings::backgroundColumn());
-    if (!stored || !stored->background)
-        return;
+    if (!stored || !stored->background) return;
     if (!stored->background->isEmpty()) {
         const auto picture = forms::LoadPicture(*stored->background);
         if (!picture)

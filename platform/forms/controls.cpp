@@ -62,7 +62,9 @@ std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost) {
     return QPixmap::fromImage(*image);
 }
 
-Image* newImage(QWidget* parent) { return new Image(parent); }
+Image* newImage(QWidget* parent) {
+    return new Image(parent);
+}
 
 Label* newLabel(QWidget* parent, const QString& caption) {
     auto* label = new Label(parent);
@@ -70,6 +72,8 @@ Label* newLabel(QWidget* parent, const QString& caption) {
     return label;
 }
 
-PictureBox* newPictureBox(QWidget* parent) { return new PictureBox(parent); }
+PictureBox* newPictureBox(QWidget* parent) {
+    return new PictureBox(parent);
+}
 
 } // namespace forms

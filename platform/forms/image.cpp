@@ -8,14 +8,20 @@ namespace forms {
 
 int buttonNumber(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-Image::Image(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
+Image::Image(QWidget* parent) : QLabel(parent) {
+    setScaledContents(true);
+}
 
 void Image::mousePressEvent(QMouseEvent* event) {
     event->accept();
@@ -29,10 +35,8 @@ void Image::mouseMoveEvent(QMouseEvent* event) {
 
 void Image::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (!std::exchange(doubleClicking, false))
-        emit Click();
+    if (event->button() != Qt::LeftButton) return;
+    if (!std::exchange(doubleClicking, false)) emit Click();
 }
 
 void Image::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -40,7 +44,9 @@ void Image::mouseDoubleClickEvent(QMouseEvent* event) {
     doubleClicking = true;
 }
 
-PictureBox::PictureBox(QWidget* parent) : QFrame(parent) { setAutoFillBackground(true); }
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
+    setAutoFillBackground(true);
+}
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMove();

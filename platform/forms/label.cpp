@@ -30,6 +30,8 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
         emit Click();
 }
 
-void Label::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 } // namespace forms

@@ -1,6 +1,6 @@
-#include "tests/app/uitest.h"
-#include "tests/support/testenv.h"
 #include "platform/db/database.h"
+#include "tests/support/testenv.h"
+#include "tests/support/uitest.h"
 
 #include "app/form1.h"
 #include "app/modules.h"

@@ -1,6 +1,6 @@
 // Tests that depend on the screen's size. Each suite runs in its own process with the
 // offscreen screen of the size its name gives (see tests/CMakeLists.txt).
-#include "tests/app/uitest.h"
+#include "tests/support/uitest.h"
 
 #include "app/form1.h"
 #include "app/modules.h"

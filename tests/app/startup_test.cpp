@@ -1,4 +1,4 @@
-#include "tests/app/uitest.h"
+#include "tests/support/uitest.h"
 
 #include "app/form1.h"
 #include "app/modules.h"

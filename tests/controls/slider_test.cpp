@@ -157,7 +157,7 @@ TEST_F(SeekBar, EventsInTheOrderOfEachInput) {
 }
 
 TEST_F(SeekBar, DisabledIgnoresTheMouseButNotTheKeys) {
-    slider.setEnabled(false);
+    slider.setMouseEnabled(false);
     slider.setValue(30);
     events.names.clear();
     drag(slider, {50, 10});
@@ -204,7 +204,7 @@ TEST_F(SeekBar, DoubleClickTakesTheLastMousePosition) {
 
 TEST_F(SeekBar, AHandlerMaySetTheValueThroughDblClickValue) {
     QObject::connect(&slider, &Slider::DblClickValue, [](qint32& value) { value = 12345; });
-    slider.setEnabled(false);
+    slider.setMouseEnabled(false);
     events.names.clear();
     doubleClick(slider, {50, 10});
     EXPECT_EQ(slider.Value(), 12345); // as the handler put it: no range check
@@ -269,7 +269,7 @@ TEST(Slider, EachColourOrRangeSetterRaisesOneChangeTheOthersNone) {
         EXPECT_EQ(changes, 1);
     }
     changes = 0;
-    slider.setEnabled(false);
+    slider.setMouseEnabled(false);
     slider.setSnap(true);
     slider.setStyle(1);
     EXPECT_EQ(changes, 0);
@@ -325,7 +325,7 @@ TEST(Slider, LoadsThroughTheSettersInTheSavedOrder) {
     EXPECT_EQ(seekBar.Max(), 100);
     EXPECT_EQ(seekBar.Value(), 0);
     EXPECT_TRUE(seekBar.Snap());
-    EXPECT_TRUE(seekBar.Enabled());
+    EXPECT_TRUE(seekBar.MouseEnabled());
     EXPECT_EQ(seekBar.Style(), 0);
     EXPECT_EQ(seekBar.BackColor(), 0xFFFFFF);
     EXPECT_EQ(seekBar.ForeColor(), 0x80FFFF);
@@ -343,7 +343,7 @@ TEST(Slider, SavesWhatDiffersFromTheDefaults) {
 
     Slider seekBar;
     seekBar.ReadProperties(controls::form1Slider1Properties());
-    seekBar.setEnabled(false);
+    seekBar.setMouseEnabled(false);
     seekBar.setStyle(1);
     PropertyBag saved;
     seekBar.WriteProperties(saved);
@@ -352,7 +352,7 @@ TEST(Slider, SavesWhatDiffersFromTheDefaults) {
     EXPECT_EQ(again.Min(), 0);
     EXPECT_EQ(again.Value(), 0);
     EXPECT_EQ(again.ForeColor2(), 0x80FFFF);
-    EXPECT_FALSE(again.Enabled());
+    EXPECT_FALSE(again.MouseEnabled());
     EXPECT_EQ(again.Style(), 1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/uitest.h"
+#include "tests/support/uitest.h"
 
 #include <QByteArray>
 #include <QColor>

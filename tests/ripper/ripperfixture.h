@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/app/uitest.h"
 #include "tests/platform/cd/discimages.h"
 #include "tests/platform/cd/fakecddbserver.h"
+#include "tests/support/uitest.h"
 
 #include <QList>
 #include <QMap>

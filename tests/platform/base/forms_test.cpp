@@ -1,6 +1,7 @@
 #include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/label.h"
 #include "platform/forms/twips.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -49,6 +52,73 @@ TEST(ControlPlacement, InTwips) {
     EXPECT_EQ(forms::Left(&child), 150);
     forms::setWidth(&child, -30); // a negative size is no size
     EXPECT_EQ(child.width(), 0);
+}
+
+// A mouse event of `type` with `button` at the control's centre, sent as the window
+// system would (an event the control ignores goes on to its parent).
+void mouse(QWidget* control, QEvent::Type type, Qt::MouseButton button = Qt::NoButton) {
+    const QPointF centre = QRectF(control->rect()).center();
+    QMouseEvent event(type, centre, control->mapToGlobal(centre), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &event);
+}
+
+TEST(MouseSignals, PicturesRaiseTheirOwnEventsAndTheSecondClickOfADoubleClickIsNone) {
+    forms::PictureBox panel;
+    forms::place(&panel, 0, 0, 3000, 3000);
+    forms::Image* image = forms::newImage(&panel);
+    forms::place(image, 0, 0, 1500, 1500);
+    // Moves without a button reach only controls that track the mouse, as the window's do.
+    panel.setMouseTracking(true);
+    image->setMouseTracking(true);
+    QSignalSpy downs(image, &forms::Image::MouseDown), clicks(image, &forms::Image::Click),
+        moves(image, &forms::Image::MouseMove), panelMoves(&panel, &forms::PictureBox::MouseMove);
+
+    mouse(image, QEvent::MouseMove);
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(panelMoves.size(), 0) << "a move over the picture is no move over the panel";
+    mouse(&panel, QEvent::MouseMove);
+    EXPECT_EQ(panelMoves.size(), 1);
+
+    mouse(image, QEvent::MouseButtonPress, Qt::RightButton);
+    mouse(image, QEvent::MouseButtonRelease, Qt::RightButton);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs[0][0].toInt(), 2);
+    EXPECT_EQ(clicks.size(), 0);
+
+    // A double click: press, release, double click, release.
+    mouse(image, QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, Qt::LeftButton);
+    ASSERT_EQ(downs.size(), 2);
+    EXPECT_EQ(downs[1][0].toInt(), 1);
+    EXPECT_EQ(clicks.size(), 1);
+    mouse(image, QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(image, QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(clicks.size(), 2);
+}
+
+TEST(MouseSignals, LabelsRaiseDownUpMoveAndClick) {
+    forms::PictureBox panel;
+    forms::place(&panel, 0, 0, 3000, 3000);
+    forms::Label* label = forms::newLabel(&panel, QStringLiteral("Rock"));
+    forms::place(label, 0, 0, 1500, 300);
+    panel.setMouseTracking(true);
+    label->setMouseTracking(true);
+    QSignalSpy downs(label, &forms::Label::MouseDown), ups(label, &forms::Label::MouseUp),
+        clicks(label, &forms::Label::Click), moves(label, &forms::Label::MouseMove),
+        panelMoves(&panel, &forms::PictureBox::MouseMove);
+    mouse(label, QEvent::MouseMove);
+    mouse(label, QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(panelMoves.size(), 0);
+    ASSERT_EQ(downs.size(), 1);
+    ASSERT_EQ(ups.size(), 1);
+    EXPECT_EQ(ups[0][0].toInt(), 1);
+    EXPECT_EQ(clicks.size(), 1);
 }
 
 TEST(Pictures, UnreadableFileGivesNothing) {

@@ -1,4 +1,4 @@
-#include "tests/app/uitest.h"
+#include "tests/support/uitest.h"
 
 #include "app/modules.h"
 #include "platform/db/database.h"
@@ -11,9 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QTimer>
 
 void UiTest::SetUp() {
@@ -35,7 +35,9 @@ void UiTest::TearDown() {
     media::setBackendFactory({});
 }
 
-QString UiTest::libraryPath() const { return testenv::home() + QStringLiteral("/Documents/Varlow/tracks.dat"); }
+QString UiTest::libraryPath() const {
+    return testenv::home() + QStringLiteral("/Documents/Varlow/tracks.dat");
+}
 
 void UiTest::prepareLibrary() const {
     QDir().mkpath(QFileInfo(libraryPath()).path());
@@ -75,7 +77,9 @@ QString UiTest::setting(const QString& column) const {
     return settings ? settings->text(column) : QStringLiteral("<no library>");
 }
 
-void UiTest::later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+void UiTest::later(std::function<void()> step) {
+    QTimer::singleShot(0, std::move(step));
+}
 
 bool UiTest::waitFor(const std::function<bool()>& done) {
     QElapsedTimer clock;
