@@ -62,6 +62,10 @@ void form1::createControls() {
     ListAlbums->hide();
     shufflist = new forms::ListBox(this);
     shufflist->hide();
+    Artistcount = new forms::ListBox(this);
+    Artistcount->hide();
+    artist2 = new forms::ListBox(this);
+    artist2->hide();
     Label2 = forms::newLabel(this, QStringLiteral("False"));
     Label2->hide();
     Label3 = forms::newLabel(this, QStringLiteral("False"));

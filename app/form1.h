@@ -148,6 +148,8 @@ public:
     forms::ListBox* ListAlbums = nullptr; // hidden: the album names in order
     forms::ListBox* shufflist = nullptr;  // hidden: titles still to play shuffled
     forms::ListBox* playlistpath = nullptr; // hidden: Playlist mode, the file of each track-list entry
+    forms::ListBox* Artistcount = nullptr;  // hidden: artist names, filled by the statistics window
+    forms::ListBox* artist2 = nullptr;      // hidden: each artist's play count as text
     QTimer* Timer2 = nullptr;         // seek-bar timer
     media::Player* media1 = nullptr;  // the media player
     MediaStrip* media1View = nullptr; // the media player's own interface (settings column wmp)

@@ -130,6 +130,11 @@ std::optional<bool> CBool(const std::optional<QString>& text) {
 
 std::unique_ptr<db::Database> openLibrary() { return db::Database::OpenDatabase(dbpathvar); }
 
+std::unique_ptr<db::Recordset> openQuery(const QString& sql) {
+    const auto library = openLibrary();
+    return library ? library->OpenRecordset(sql) : nullptr;
+}
+
 std::optional<settings::Row> readSettings(const QString& sql) {
     auto library = openLibrary();
     return library ? settings::read(*library, sql) : std::nullopt;
