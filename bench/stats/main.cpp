@@ -1,0 +1,289 @@
+// Times the statistics window and the four report pages on a library of 100,000 tracks
+// in 10,000 albums by 2,500 artists, two in five tracks played: the window's fill (from
+// its opening to the figures being in, covers included) against its queries run on
+// plain SQLite, and each page's writing against reading the same rows on plain SQLite.
+// The ratios come last.
+//
+// Usage: bench_stats <program folder>   (scripts/bench-stats runs it)
+#include "app/form1.h"
+#include "platform/db/database.h"
+#include "platform/shell/shell.h"
+#include "windows/Statistics.h"
+#include "windows/reportpages.h"
+
+#include "bench/support/paired.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int albumCount = 10000;
+constexpr int tracksPerAlbum = 10;
+constexpr int artistCount = 2500;
+constexpr int genreCount = 24;
+constexpr int coverCount = 100;
+constexpr int rounds = 3;
+
+QStringList writeCovers(const QString& folder) {
+    QStringList covers;
+    for (int i = 0; i < coverCount; ++i) {
+        QImage picture(500, 500, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 360 / coverCount, 160, 200));
+        QPainter painter(&picture);
+        painter.setPen(QColor::fromHsv((i * 97) % 360, 200, 120));
+        for (int line = 0; line < 500; line += 3 + i % 7)
+            painter.drawLine(0, line, 500, 500 - line);
+        painter.end();
+        const QString path = folder + QStringLiteral("/cover%1.jpg").arg(i);
+        picture.save(path, "JPG", 90);
+        covers << path;
+    }
+    return covers;
+}
+
+// A small generator of our own, so that every run builds the same library.
+struct Lcg {
+    quint64 state = 12345;
+    double next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(state >> 11) / double(1ULL << 53);
+    }
+};
+
+QString artistName(int artist) {
+    // A few names carry what the pages must escape: the library's doubled "&", apostrophes.
+    if (artist % 50 == 0) return QStringLiteral("Simon && Garfunkel's %1").arg(artist, 4, 10, QChar(u'0'));
+    return QStringLiteral("Artist %1").arg(artist, 4, 10, QChar(u'0'));
+}
+
+bool buildLibrary(const QString& library, const QStringList& covers) {
+    auto db = db::Database::OpenDatabase(library);
+    if (!db || !db->BeginTrans()) return false;
+    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
+    if (!songs) return false;
+    Lcg random;
+    for (int album = 0; album < albumCount; ++album) {
+        const QString artist = artistName(album * 7919 % artistCount);
+        const QString name = artist + QStringLiteral(" - Album %1").arg(album);
+        const QString folder = QStringLiteral("/music/") + name + u'/';
+        const QVariant genre =
+            album % 20 == 0 ? QVariant() : QVariant(QStringLiteral("Genre %1").arg(album % genreCount));
+        for (int track = 1; track <= tracksPerAlbum; ++track) {
+            const double played = random.next();
+            const QVariant rank = played < 0.4 ? QVariant(int(60 * played * played / 0.16)) : QVariant();
+            songs->AddNew();
+            songs->setField(QStringLiteral("Path"), folder + QStringLiteral("%1.mp3").arg(track));
+            songs->setField(QStringLiteral("RootPath"), folder);
+            songs->setField(QStringLiteral("DisplayName"), name);
+            songs->setField(QStringLiteral("Title"), QStringLiteral("Track %1 of %2").arg(track).arg(album));
+            songs->setField(QStringLiteral("Artist"), artist);
+            songs->setField(QStringLiteral("Album"), QStringLiteral("Album %1").arg(album));
+            songs->setField(QStringLiteral("Genre"), genre);
+            songs->setField(QStringLiteral("TrackNo"), QStringLiteral("%1").arg(track, 2, 10, QChar(u'0')));
+            songs->setField(QStringLiteral("AlbumArt"), covers[album % coverCount]);
+            songs->setField(QStringLiteral("Rank"), rank);
+            if (!songs->Update()) return false;
+        }
+    }
+    return db->CommitTrans();
+}
+
+// The library read on plain SQLite, every column of every row taken as text.
+class Raw {
+public:
+    explicit Raw(const QString& path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~Raw() { sqlite3_close(db); }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    // Runs a query with an optional text parameter; `row` sees each row and says whether
+    // to go on. Returns the number of rows read.
+    int rows(const char* sql, const std::function<bool(sqlite3_stmt*)>& row = {},
+             const QByteArray& parameter = {}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+        if (!parameter.isNull())
+            sqlite3_bind_text(statement, 1, parameter.constData(), int(parameter.size()), SQLITE_STATIC);
+        int count = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++count;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                read += sqlite3_column_bytes(statement, i) + (sqlite3_column_text(statement, i) ? 1 : 0);
+            if (row && !row(statement)) break;
+        }
+        sqlite3_finalize(statement);
+        return count;
+    }
+    // Row counting reads no values, as the statistics' counts need none.
+    int count(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+        int count = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ++count;
+        sqlite3_finalize(statement);
+        return count;
+    }
+
+    long long read = 0;
+
+private:
+    sqlite3* db = nullptr;
+};
+
+bool notNull(sqlite3_stmt* statement, int column) {
+    return sqlite3_column_type(statement, column) != SQLITE_NULL;
+}
+
+// The statistics window's queries on plain SQLite.
+void rawFill(const QString& library) {
+    Raw raw(library);
+    std::vector<QByteArray> artists;
+    raw.rows("SELECT Artist, sum(Rank) AS Goat FROM Song GROUP BY Artist ORDER BY sum(Rank) DESC LIMIT 10",
+             [&](sqlite3_stmt* row) {
+                 if (!notNull(row, 1)) return false;
+                 artists.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+                 return true;
+             });
+    for (const QByteArray& artist : artists)
+        raw.rows("SELECT AlbumArt FROM Song WHERE Artist = ?1 ORDER BY random() LIMIT 1", {}, artist);
+    raw.count("SELECT * FROM Song");
+    raw.count("SELECT DISTINCT Artist FROM Song");
+    raw.count("SELECT DISTINCT DisplayName FROM Song");
+    raw.rows("SELECT Title, Artist, Rank FROM Song ORDER BY Rank DESC LIMIT 30",
+             [](sqlite3_stmt* row) { return notNull(row, 2); });
+    raw.rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC LIMIT 5");
+}
+
+void rawArtists(const QString& library) {
+    Raw(library).rows("SELECT Artist, sum(Rank) AS Goat FROM Song GROUP BY Artist ORDER BY sum(Rank) DESC");
+}
+
+void rawGenres(const QString& library) {
+    Raw(library).rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC");
+}
+
+void rawAlbums(const QString& library) {
+    Raw raw(library);
+    raw.count("SELECT * FROM Song");
+    raw.count("SELECT DISTINCT Artist FROM Song");
+    raw.count("SELECT DISTINCT DisplayName FROM Song");
+    raw.rows("SELECT DISTINCT DisplayName FROM Song");
+}
+
+void rawSongs(const QString& library) {
+    int n = 0;
+    Raw(library).rows("SELECT Title, Artist, Rank FROM Song ORDER BY Rank DESC",
+                      [&n](sqlite3_stmt* row) { return ++n < 100 && notNull(row, 2); });
+}
+
+// Opens the statistics window as the menu does and times it until its figures are in;
+// closing it does not count.
+double windowFill(form1& main) {
+    QElapsedTimer clock;
+    clock.start();
+    Statistics& window = Statistics::open(main);
+    while (!window.Picture6->isHidden())
+        QCoreApplication::processEvents();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    forms::Unload(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+void quietRaise(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // The offscreen platform cannot raise windows; nothing else is hidden.
+    if (!message.contains(QLatin1String("does not support raise()")))
+        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_stats <program folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    const QString screen = home.path() + QStringLiteral("/screen.json");
+    QFile config(screen);
+    config.open(QIODevice::WriteOnly);
+    config.write(
+        R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qInstallMessageHandler(quietRaise);
+    QApplication application(argc, argv);
+    shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    shell::setOpener([](const QString&) { return true; });
+
+    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
+    QDir().mkpath(dataFolder);
+    const QString library = dataFolder + QStringLiteral("/tracks.dat");
+    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    QElapsedTimer building;
+    building.start();
+    if (!buildLibrary(library, writeCovers(home.path()))) {
+        std::fprintf(stderr, "could not build the library\n");
+        return 1;
+    }
+    std::printf("library: %d tracks in %d albums by %d artists, built in %.0f ms\n",
+                albumCount * tracksPerAlbum, albumCount, artistCount, building.nsecsElapsed() / 1e6);
+
+    form1& main = forms::get<form1>();
+    main.show();
+
+    struct Measure {
+        const char* what;
+        bench::Paired result;
+    };
+    std::vector<Measure> measures;
+    auto measure = [&measures](const char* what, const std::function<double()>& baseline,
+                               const std::function<double()>& ours) {
+        measures.push_back({what, bench::paired(rounds, baseline, ours)});
+        std::printf("%-16s plain SQLite %8.1f ms   Varlow %8.1f ms\n", what,
+                    measures.back().result.baseline * 1000, measures.back().result.ours * 1000);
+        std::fflush(stdout);
+    };
+    measure("statistics fill", bench::timed([&] { rawFill(library); }), [&] { return windowFill(main); });
+
+    // The artists page is written by the window's "Top 30 Artists", which first gathers
+    // every artist's plays into the main window's lists.
+    Statistics& window = Statistics::open(main);
+    while (!window.Picture6->isHidden())
+        QCoreApplication::processEvents();
+    measure("topartists.htm", bench::timed([&] { rawArtists(library); }),
+            bench::timed([&] { window.Command2->click(); }));
+    measure("topgenres.htm", bench::timed([&] { rawGenres(library); }),
+            bench::timed([] { app::topgenrespage(); }));
+    measure("albums.htm", bench::timed([&] { rawAlbums(library); }), bench::timed([] { app::albumspage(); }));
+    measure("topsongs.htm", bench::timed([&] { rawSongs(library); }),
+            bench::timed([] { app::topsongspage(); }));
+
+    bool met = true;
+    for (const auto& [what, result] : measures) {
+        met = met && result.ratio() <= 3;
+        std::printf("%-16s / plain = %.2f (target <= 3)\n", what, result.ratio());
+    }
+    forms::reset();
+    return met ? 0 : 1;
+}
