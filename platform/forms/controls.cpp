@@ -3,7 +3,10 @@
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
 
+#include <QAbstractButton>
 #include <QImageReader>
+
+#include <cmath>
 
 namespace forms {
 
@@ -22,12 +25,32 @@ void place(QWidget* control, int left, int top, int width, int height) {
 
 QColor BackColor(const QWidget* control) { return control->palette().color(control->backgroundRole()); }
 
+namespace {
+
+// How far apart two colours stand in brightness, from 1 (the same) to 21 (black and white).
+double contrast(const QColor& one, const QColor& other) {
+    auto luminance = [](const QColor& colour) {
+        auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return a > b ? a / b : b / a;
+}
+
+} // namespace
+
 void setBackColor(QWidget* control, const QColor& colour) {
     if (!colour.isValid())
         return;
     QPalette palette = control->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setColor(role, colour);
+    // A button's caption stays readable on whatever colour the button takes.
+    if (qobject_cast<QAbstractButton*>(control) && contrast(palette.color(QPalette::ButtonText), colour) < 3.0)
+        palette.setColor(QPalette::ButtonText, contrast(colour, Qt::black) >= contrast(colour, Qt::white)
+                                                   ? QColor(Qt::black)
+                                                   : QColor(Qt::white));
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }

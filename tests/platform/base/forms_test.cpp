@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -52,6 +53,37 @@ TEST(ControlPlacement, InTwips) {
     EXPECT_EQ(forms::Left(&child), 150);
     forms::setWidth(&child, -30); // a negative size is no size
     EXPECT_EQ(child.width(), 0);
+}
+
+// A button painted in a colour on which its caption would not stand out gets a black or
+// white caption; a caption that stands out, and any label, keep theirs.
+TEST(ControlColours, ButtonCaptionsStayReadable) {
+    const struct {
+        QColor back;
+        QColor fore; // as set before; invalid: the style's own
+        QColor caption;
+    } cases[] = {
+        {Qt::black, QColor(), Qt::white},
+        {QColor(0x25, 0x06, 0x01), QColor(), Qt::white}, // a dark red
+        {Qt::white, Qt::blue, Qt::blue},
+        {Qt::yellow, Qt::yellow, Qt::black},
+        {Qt::black, Qt::yellow, Qt::yellow},
+    };
+    for (const auto& c : cases) {
+        QPushButton button;
+        button.setPalette(QApplication::palette());
+        QPalette dark = button.palette();
+        dark.setColor(QPalette::ButtonText, Qt::black);
+        button.setPalette(dark);
+        forms::setForeColor(&button, c.fore);
+        forms::setBackColor(&button, c.back);
+        EXPECT_EQ(button.palette().color(QPalette::ButtonText), c.caption) << qPrintable(c.back.name());
+        EXPECT_EQ(forms::BackColor(&button), c.back);
+    }
+    QLabel label;
+    forms::setForeColor(&label, Qt::black);
+    forms::setBackColor(&label, Qt::black);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
 // A mouse event of `type` with `button` at the control's centre, sent as the window
