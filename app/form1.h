@@ -4,7 +4,9 @@
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 
+#include <QColor>
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
 
 #include <memory>
@@ -75,6 +77,17 @@ public:
     // panels flat (QFrame::Plain) or raised.
     void applyLook();
     void setPanelLook(QFrame::Shadow look);
+    // Looks that the settings window changes at once, before its row is saved.
+    void paintPanels(const QColor& colour); // the right-hand frame, both main panels, the track list
+    void paintWindow(const QColor& colour);
+    void paintText(const QColor& colour); // every album name, the track list, the album listed
+    void setAlbumNameSize(qreal points);  // the first album name: the grid build gives it to the others
+    void setTrackListSize(qreal points);
+    QPixmap background() const;
+    void setBackground(const QPixmap& picture); // a null picture clears the background
+    void showRightPanelPicture(bool shown);     // the background shown now, or nothing
+    void useOwnInterface(bool own);             // the media player's own strip in place of ours
+    void setFirstCoverSize(int twips);
 
     // Event handlers of the player.
     void Command1_Click();

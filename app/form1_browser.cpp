@@ -103,6 +103,17 @@ void form1::Thumbs() {
     layoutGrid();
 }
 
+namespace {
+
+// A stored font size, whole or not ("12", "10.5"); nothing when it is no size.
+std::optional<qreal> pointSize(const std::optional<QString>& text) {
+    bool ok = false;
+    const double size = text ? text->trimmed().toDouble(&ok) : 0;
+    return ok && size > 0 && size < 1000 ? std::optional<qreal>(size) : std::nullopt;
+}
+
+} // namespace
+
 void form1::applySettings() {
     if (const auto row = app::readSettings(settings::thumbsColumns())) {
         // A cover size of 0 or less, or a negative gap, would stack the covers.
@@ -122,34 +133,15 @@ void form1::applySettings() {
                 Image6->setPixmap(*picture);
         }
         if (const auto colour = row->textColour) app::textcolour = *colour;
-        if (const auto size = app::CInt(row->listFontSize); size && *size > 0) {
-            QFont font = SongsTidy->font();
-            font.setPointSize(*size);
-            SongsTidy->setFont(font);
-        }
-        if (const auto size = app::CInt(row->captionFontSize); size && *size > 0) {
-            QFont font = (*Label1)[0]->font();
-            font.setPointSize(*size);
-            (*Label1)[0]->setFont(font);
-        }
+        if (const auto size = pointSize(row->listFontSize)) setTrackListSize(*size);
+        if (const auto size = pointSize(row->captionFontSize)) setAlbumNameSize(*size);
         if (const auto option = row->jukeRandom) Label2->setCaption(*option);
         if (const auto option = row->jukeShuffle) Label3->setCaption(*option);
         if (const auto skin = row->skin)
             app::skinpath = shell::assetPath(QStringLiteral("skins/") + *skin) + u'/';
         if (app::CBool(row->panelImage).value_or(false)) Image9->setPixmap(Image6->pixmap());
         if (const auto flag = app::CBool(row->playlistShuffle)) playlistshuff = *flag;
-        if (const auto ownInterface = app::CBool(row->ownInterface)) {
-            media1View->setVisible(*ownInterface);
-            if (*ownInterface) {
-                Picture3->hide();
-                Timer2->stop();
-            } else {
-                Picture3->show();
-                forms::setTop(Picture3, 360);
-                forms::setLeft(Picture3, 120);
-                Timer2->start();
-            }
-        }
+        if (const auto ownInterface = app::CBool(row->ownInterface)) useOwnInterface(*ownInterface);
         if (app::CBool(row->borders).value_or(true))
             app::raisedpanels();
         else
