@@ -1,5 +1,4 @@
-// The settings window's library tools: scanning for music, the cover search and the
-// back-up of the library.
+// The settings window's library tools: scanning for music and the back-up of the library.
 #include "options/Options.h"
 
 #include "app/form1.h"
