@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/support.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -19,9 +20,10 @@ struct Closer {
 };
 using Handle = std::unique_ptr<sqlite3, Closer>;
 
-// A writer holding the library locked is waited for a few times before the copy gives up.
-constexpr int busyRetries = 10;
-constexpr int busyPauseMs = 200;
+// A writer that keeps the library locked is waited for, trying again often so that the
+// moments between its transactions are found, before the copy gives up.
+constexpr qint64 busyDeadlineMs = 10000;
+constexpr int busyPauseMs = 5;
 
 // Copies every page of `from` into `to` in one step, so no write of another connection
 // can fall between two parts of the copy.
@@ -31,11 +33,12 @@ bool copyPages(sqlite3* from, sqlite3* to, QString* error) {
         setError(error, QString::fromUtf8(sqlite3_errmsg(to)));
         return false;
     }
-    int rc = SQLITE_OK;
-    for (int attempt = 0; attempt <= busyRetries; ++attempt) {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+    QElapsedTimer waiting;
+    waiting.start();
+    int rc = sqlite3_backup_step(backup, -1);
+    while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waiting.elapsed() < busyDeadlineMs) {
         sqlite3_sleep(busyPauseMs);
+        rc = sqlite3_backup_step(backup, -1);
     }
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -75,8 +76,8 @@ TEST_F(Backup, FailuresAreReportedAndLeaveTheTargetAlone) {
     EXPECT_FALSE(QFileInfo::exists(backup + ".partial"));
 }
 
-// Another connection adds rows in batches of fifty, each batch one transaction, while
-// back-ups are taken: every copy is sound and holds whole batches only.
+// Another connection keeps adding rows in batches of fifty, each batch one transaction,
+// while back-ups are taken: every copy is sound and holds whole batches only.
 TEST_F(Backup, IsConsistentWhileTheLibraryIsWritten) {
     std::atomic<bool> stop = false;
     std::atomic<int> committed = 0;
@@ -91,6 +92,7 @@ TEST_F(Backup, IsConsistentWhileTheLibraryIsWritten) {
                         .arg(batch)
                         .arg(row));
             if (open->CommitTrans()) ++committed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the writer's own work
         }
     });
     QElapsedTimer clock;
@@ -100,7 +102,9 @@ TEST_F(Backup, IsConsistentWhileTheLibraryIsWritten) {
     const int before = committed;
     for (int copy = 0; copy < 10; ++copy) {
         QString error;
-        ASSERT_TRUE(db::backupLibrary(library, backup, &error)) << qPrintable(error);
+        const bool copied = db::backupLibrary(library, backup, &error);
+        EXPECT_TRUE(copied) << qPrintable(error);
+        if (!copied) break; // the writer is still to be stopped
         EXPECT_EQ(query(backup, "PRAGMA integrity_check"), QStringList("ok"));
         const QStringList partial = query(backup, "SELECT Title FROM Song WHERE DisplayName = 'Writer - "
                                                   "Batch' GROUP BY Title HAVING count(*) <> 50");
