@@ -76,11 +76,6 @@ QString assetPath(const QString& relative) {
     return found;
 }
 
-bool moveToTrash(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).exists()) return false;
-    return QFile::moveToTrash(path);
-}
-
 bool openExternally(const QString& pathOrUrl) {
     if (opener) return opener(pathOrUrl);
     return desktopOpen(pathOrUrl);

@@ -26,8 +26,10 @@ void setProgramFolder(const QString& path);
 // match wins; when nothing matches the result is programFolder() + "/" + relative.
 QString assetPath(const QString& relative);
 
-// Moves a file or folder to the freedesktop trash; never deletes permanently.
-// False when the path does not exist or cannot be trashed.
+// Moves a file or folder to the freedesktop trash (the home trash, or for another file
+// system the trash of its top folder); never deletes permanently and never moves it
+// elsewhere. False, the file staying where it is, when the path does not exist or no
+// trash can take it.
 bool moveToTrash(const QString& path);
 
 // Opens a file, folder or URL with the desktop's default application.

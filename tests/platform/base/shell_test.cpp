@@ -2,6 +2,7 @@
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,43 @@ TEST_F(ShellTest, MoveToTrashKeepsTheFileInTheTrash) {
     ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
     EXPECT_EQ(trashed.readAll(), "audio");
     EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/.local/share/Trash/info/01 Song.mp3.trashinfo"));
+}
+
+TEST_F(ShellTest, TheTrashRecordsWhereEachFileCameFromAndNumbersNamesThatClash) {
+    const QString trash = testenv::home() + "/.local/share/Trash";
+    const QString first = testenv::home() + "/Music/A #1/01 Song.mp3";
+    const QString second = testenv::home() + "/Music/B/01 Song.mp3";
+    writeFile(first, "first");
+    writeFile(second, "second");
+
+    ASSERT_TRUE(shell::moveToTrash(first));
+    ASSERT_TRUE(shell::moveToTrash(second));
+
+    QFile info(trash + "/info/01 Song.mp3.trashinfo");
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(info.readAll()).split(u'\n');
+    EXPECT_EQ(lines.value(0), "[Trash Info]");
+    EXPECT_EQ(lines.value(1),
+              "Path=" + QString(testenv::home()).replace(" ", "%20") + "/Music/A%20%231/01%20Song.mp3");
+    EXPECT_TRUE(
+        lines.value(2).startsWith("DeletionDate=" + QDate::currentDate().toString(Qt::ISODate) + "T"));
+    QFile renamed(trash + "/files/01 Song.2.mp3");
+    ASSERT_TRUE(renamed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(renamed.readAll(), "second");
+    EXPECT_TRUE(QFileInfo::exists(trash + "/info/01 Song.2.mp3.trashinfo"));
+}
+
+TEST_F(ShellTest, AFileNoTrashCanTakeStaysWhereItIs) {
+    const QString track = testenv::home() + "/Music/Album/01 Song.mp3";
+    writeFile(track, "audio");
+    writeFile(testenv::home() + "/.local/share/Trash", "not a folder");
+    const QString workingFolder = QDir::currentPath();
+
+    EXPECT_FALSE(shell::moveToTrash(track));
+
+    EXPECT_TRUE(QFileInfo::exists(track));
+    EXPECT_FALSE(QFileInfo::exists(workingFolder + "/files/01 Song.mp3"));
+    EXPECT_FALSE(QFileInfo::exists(workingFolder + "/info/01 Song.mp3.trashinfo"));
 }
 
 TEST_F(ShellTest, MoveToTrashOfNothingFails) {
