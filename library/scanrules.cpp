@@ -62,6 +62,22 @@ QString cleanName(const QString& text) {
     return app::multireplace(text, 1, pairs).value_or(text);
 }
 
+QString filedArtist(const QString& artist, bool dropLeadingThe) {
+    QString filed = cleanName(artist);
+    if (dropLeadingThe && filed.left(4).toLower() == QLatin1String("the ")) filed = filed.mid(4);
+    return filed.isEmpty() ? noArtist : filed;
+}
+
+QString filedAlbum(const QString& album) {
+    const QString filed = cleanName(album);
+    return filed.isEmpty() ? notSpecified : filed;
+}
+
+QString displayName(const QString& artist, const QString& album, bool compilation, bool dropLeadingThe) {
+    if (compilation) return filedAlbum(album);
+    return filedArtist(artist, dropLeadingThe) + QStringLiteral(" - ") + filedAlbum(album);
+}
+
 QString trackNumber(const QString& text) {
     QString number = text.section(u'/', 0, 0);
     if (number.isEmpty()) return QStringLiteral("00");
@@ -79,13 +95,8 @@ SongFields deriveSong(const TagTexts& tags, const QString& folder, const QString
     row.dated = tags.year;
     row.comment = tags.description;
 
-    row.album = cleanName(tags.album.isEmpty() ? notSpecified : tags.album);
-    if (row.album.isEmpty()) row.album = notSpecified;
-    row.artist = cleanName(tags.artist.isEmpty() ? noArtist : tags.artist);
-    if (dropLeadingThe && row.artist.left(4).toLower() == QLatin1String("the "))
-        row.artist = row.artist.mid(4);
-    if (row.artist.isEmpty()) row.artist = noArtist;
-
+    row.album = filedAlbum(tags.album);
+    row.artist = filedArtist(tags.artist, dropLeadingThe);
     row.trackNo = trackNumber(tags.trackNo);
     row.title =
         tags.title.isEmpty() ? fileName.left(std::max<qsizetype>(0, fileName.size() - 4)) : tags.title;

@@ -40,6 +40,16 @@ bool MatchSpec(const QString& name, const QString& patterns);
 // goes, and every "&" is doubled (a caption shows "&&" as "&").
 QString cleanName(const QString& text);
 
+// An artist or album as the library files it: cleaned, and the walk's words for a
+// missing one when nothing is left. `dropLeadingThe` files "The Band" under "Band".
+QString filedArtist(const QString& artist, bool dropLeadingThe = false);
+QString filedAlbum(const QString& album);
+
+// The album key: the album alone for a compilation, otherwise artist, " - " and album,
+// both as filed.
+QString displayName(const QString& artist, const QString& album, bool compilation,
+                    bool dropLeadingThe = false);
+
 // The two-character track number: "3/12" gives "03", "" gives "00", "7" gives "07";
 // longer numbers stay, except that more than three characters keep only the first two.
 QString trackNumber(const QString& text);

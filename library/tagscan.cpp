@@ -1,11 +1,14 @@
 #include "library/tagscan.h"
 
+#include "app/modules.h"
 #include "library/datacontrol.h"
 #include "library/filelistbox.h"
+#include "library/scanrules.h"
 #include "library/songwriter.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
+#include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
 #include "platform/tags/tagcomponent.h"
 
@@ -17,6 +20,7 @@
 #include <QLinearGradient>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextBrowser>
 
@@ -76,6 +80,7 @@ tagscan::tagscan() : DBsong(new DataControl(this)) {
     createRenamePage();
     createDeletePage();
     createGenrePage();
+    connectEditor();
     newTagComponent();
 }
 
@@ -206,22 +211,22 @@ void tagscan::createEditorBoxes() {
     txtSourceFile = newLabel(Picture1, QString(), 120, 60, 8460, 255);
     auto row = [this](forms::Label*& label, QLineEdit*& box, const char* caption, int top) {
         label = newLabel(Picture1, QString::fromLatin1(caption), 120, top + 30, 900, 255);
-        box = newBox(Picture1, 1080, top, 4200);
+        box = newBox(Picture1, 1080, top, 3900);
     };
     row(lblartist, txtArtist, "Artist:", 420);
     row(lblalbum, txtAlbum, "Album:", 800);
     row(lbltitle, txtTitle, "Title:", 1180);
     lbltracknum = newLabel(Picture1, QStringLiteral("Track:"), 120, 1590, 900, 255);
     txtTrackNum = newBox(Picture1, 1080, 1560, 700);
-    lblyear = newLabel(Picture1, QStringLiteral("Year:"), 1920, 1590, 600, 255);
-    txtyear = newBox(Picture1, 2520, 1560, 900);
-    lblgenre = newLabel(Picture1, QStringLiteral("Genre:"), 3540, 1590, 700, 255);
-    cboGenre = newBox(Picture1, 4200, 1560, 1080);
-    txtDescription = newBox(Picture1, 1080, 1940, 4200);
+    lblyear = newLabel(Picture1, QStringLiteral("Year:"), 2400, 1590, 600, 255);
+    txtyear = newBox(Picture1, 3000, 1560, 1000);
+    row(lblgenre, cboGenre, "Genre:", 1940);
+    txtDescription = newBox(Picture1, 1080, 2320, 3900);
     txtDescription->setPlaceholderText(QStringLiteral("Comment"));
-    Check1 = newCheck(Picture1, QStringLiteral("Tick if a Multi-artist compilation"), 120, 2360, 5160);
-    Check4 = newCheck(Picture1, QStringLiteral("Do not file using leading \"The..\""), 120, 2700, 5160);
-    Label4 = newLabel(Picture1, QString(), 120, 3060, 8460, 600, true);
+    Check1 = newCheck(Picture1, QStringLiteral("Tick if a Multi-artist compilation"), 120, 2740, 5160);
+    Check4 = newCheck(Picture1, QStringLiteral("Do not file using leading \"The..\""), 120, 3080, 5160);
+    Label4 = newLabel(Picture1, QString(), 120, 3440, 8460, 600, true);
+    createSaveButtons();
 
     auto extra = [this](const char* placeholder, int top) {
         QLineEdit* box = newBox(Picture1, 5460, top, 3120);
@@ -251,13 +256,68 @@ void tagscan::createEditorBoxes() {
     Label16 = newLabel(Picture1, QString(), 0, 0, 0, 0);
     Label16->hide();
 
-    const std::pair<QWidget*, const char*> bound[] = {
-        {txtAlbum, "Album"},      {txtTitle, "Title"}, {txtArtist, "Artist"},       {cboGenre, "Genre"},
-        {txtTrackNum, "TrackNo"}, {txtyear, "Dated"},  {txtDescription, "Comment"}, {Combotxt, "DisplayName"},
-        {rootpath, "RootPath"},   {Text6, "RootPath"}, {Text7, "AlbumArt"},         {textimg, "AlbumArt"},
-        {txtSourceFile, "Path"},  {Label16, "ID"}};
-    for (const auto& [box, column] : bound)
-        DBsong->bind(box, QString::fromLatin1(column));
+    // The row takes artist, album and track number as the folder walk files them; the
+    // tags keep them as typed.
+    const DataControl::Filing asIs;
+    const struct {
+        QWidget* box;
+        const char* column;
+        DataControl::Filing filing;
+    } bound[] = {{txtAlbum, "Album", scanrules::filedAlbum},
+                 {txtTitle, "Title", asIs},
+                 {txtArtist, "Artist", [](const QString& artist) { return scanrules::filedArtist(artist); }},
+                 {cboGenre, "Genre", asIs},
+                 {txtTrackNum, "TrackNo", scanrules::trackNumber},
+                 {txtyear, "Dated", asIs},
+                 {txtDescription, "Comment", asIs},
+                 {Combotxt, "DisplayName", asIs},
+                 {rootpath, "RootPath", asIs},
+                 {Text6, "RootPath", asIs},
+                 {Text7, "AlbumArt", asIs},
+                 {textimg, "AlbumArt", asIs},
+                 {txtSourceFile, "Path", asIs},
+                 {Label16, "ID", asIs}};
+    for (const auto& [box, column, filing] : bound)
+        DBsong->bind(box, QString::fromLatin1(column), filing);
+}
+
+// The save buttons: a picture each, beside the box it saves.
+void tagscan::createSaveButtons() {
+    const QIcon save = style()->standardIcon(QStyle::SP_DialogSaveButton);
+    auto button = [&](int left, int top) {
+        auto* saveButton = new QPushButton(save, QString(), Picture1);
+        place(saveButton, left, top, 330, 315);
+        return saveButton;
+    };
+    cmdSaveArtist = button(5040, 420);
+    Command15 = button(5040, 800);
+    Command16 = button(5040, 1180);
+    Command18 = button(1820, 1560);
+    Command9 = button(4040, 1560);
+    Command17 = button(5040, 1940);
+}
+
+void tagscan::connectEditor() {
+    const std::pair<QPushButton*, void (tagscan::*)()> buttons[] = {
+        {Command15, &tagscan::Command15_Click}, {Command16, &tagscan::Command16_Click},
+        {Command17, &tagscan::Command17_Click}, {Command18, &tagscan::Command18_Click},
+        {Command9, &tagscan::Command9_Click},   {cmdSaveArtist, &tagscan::cmdSaveArtist_Click},
+        {Command3, &tagscan::Command3_Click},   {Command11, &tagscan::Command11_Click},
+        {Command12, &tagscan::Command12_Click}, {Command23, &tagscan::Command23_Click},
+        {Command24, &tagscan::Command24_Click}, {OKButton, &tagscan::OKButton_Click}};
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, handler);
+    connect(Check1, &QCheckBox::clicked, this, &tagscan::Check1_Click);
+    connect(Check4, &QCheckBox::clicked, this, &tagscan::Check4_Click);
+    connect(Combotxt, &QLineEdit::textChanged, this, &tagscan::Combotxt_Change);
+    connect(grid, &QTableWidget::currentCellChanged, this, &tagscan::grid_Click);
+    for (QLineEdit* box : {txtAlbum, txtTitle, txtArtist})
+        box->installEventFilter(this);
+    connect(DBsong, &DataControl::writeFailed, this, [this](const QString& column) {
+        prompts::MsgBox(QStringLiteral("The track's ") + column +
+                            QStringLiteral(" could not be saved in the library."),
+                        prompts::vbOKOnly | prompts::vbExclamation, app::apptitle, this);
+    });
 }
 
 void tagscan::createCoverPage() {
@@ -327,6 +387,10 @@ bool tagscan::eventFilter(QObject* watched, QEvent* event) {
         paintedColours.clear();
     } else if (event->type() == QEvent::Paint) {
         paintIfColoursChanged();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == txtAlbum) txtAlbum_Click();
+        if (watched == txtTitle) txtTitle_Click();
+        if (watched == txtArtist) txtArtist_Click();
     }
     return forms::Form::eventFilter(watched, event);
 }

@@ -137,6 +137,13 @@ public:
     QLabel* ImgCover = nullptr;       // the file's tag picture
     QPushButton* Command3 = nullptr;  // "Done"
     QPushButton* Command11 = nullptr; // "Cancel"
+    // The save buttons, one per attribute.
+    QPushButton* Command15 = nullptr; // album
+    QPushButton* Command16 = nullptr; // title
+    QPushButton* Command17 = nullptr; // genre
+    QPushButton* Command18 = nullptr; // track number
+    QPushButton* Command9 = nullptr;  // year
+    QPushButton* cmdSaveArtist = nullptr;
 
     // Cover art.
     QTextBrowser* WebBrowser1 = nullptr;
@@ -225,10 +232,49 @@ public:
     // The add page; with an empty library it offers only the rebuild. `album` is the
     // caption of the cover last clicked, when there is one.
     void showAddPage(bool emptyLibrary, const std::optional<QString>& album);
+    // The tag editor, on the album in hand (`selalbum`), coloured like the main window.
+    void showEditorPage();
+    // Deleting the album in hand, or with `oneSong` the track chosen in the main window.
+    void showDeletePage(bool oneSong);
+    // Renaming the album in hand, or setting its genre; `album` as showAddPage's.
+    void showRenamePage(const std::optional<QString>& album);
+    void showGenrePage(const std::optional<QString>& album);
     // Hides every task panel.
     void hidePanels();
     void Command22_Click();
     void CancelButton_Click();
+
+    // The tag editor: each save writes one attribute into the file, then the row follows.
+    void Command15_Click();
+    void Command16_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Command9_Click();
+    void cmdSaveArtist_Click();
+    // Keeps the display name and the compilation mark in step with artist and album;
+    // false when the file's comment could not be written (nothing then changes).
+    bool checks();
+    // Writes the comment box into the file; false (after telling the user) on failure.
+    bool savecomment();
+    // Writes the row in hand and shows the album's tracks again.
+    void fresher();
+    void grid_Click();
+    void Check1_Click();
+    void Check4_Click();
+    void txtAlbum_Click();
+    void txtTitle_Click();
+    void txtArtist_Click();
+    void Command3_Click();
+    void Command11_Click();
+    void Combotxt_Change();
+
+    // Album maintenance.
+    // Moves one file to the desktop's trash; never deletes it for good.
+    bool MoveToRecycleBin(const QString& FileSpec, bool NoConfirm);
+    void Command12_Click();
+    void Command23_Click();
+    void Command24_Click();
+    void OKButton_Click();
 
 protected:
     void Form_Unload(int& Cancel) override;
@@ -253,6 +299,16 @@ private:
     void newTagComponent();
 
     void setupEditor();
+    void createSaveButtons();
+    void connectEditor();
+    bool saveAttribute(QLineEdit* box, const QString& name, int column);
+    bool writeAttribute(QLineEdit* box, const QString& name);
+    void setGridCell(int column, const QString& text);
+    void showTagWriteFailure(tags::ResultCode result);
+    void showDisplayNamePreview();
+    void deleteTrack(bool fromDisk);
+    void deleteAlbum(bool fromDisk);
+    void tellTrashFailures(const QStringList& stayed);
     void setupCover();
     void setupFromQuery(const QString& sql, const std::function<void(db::Recordset&)>& fill);
     void setupGenre();
@@ -261,6 +317,8 @@ private:
     scanrules::TagTexts readTexts() const;
     // The boxes of the attributes, in the order of readValues.
     std::array<QWidget*, 13> boxes() const;
+    // The boxes of the attributes that have no column in the library.
+    std::array<QWidget*, 6> unboundBoxes() const;
 
     // The walk.
     long catalogueFolder(const QString& typed, const QString& patterns);

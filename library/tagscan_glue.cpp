@@ -40,6 +40,10 @@ std::array<QWidget*, 13> tagscan::boxes() const {
             txtCopyright, txtlyric,  txtencodedby, txtURL,      txtOriginalArtist, txtComposer};
 }
 
+std::array<QWidget*, 6> tagscan::unboundBoxes() const {
+    return {txtCopyright, txtlyric, txtencodedby, txtURL, txtOriginalArtist, txtComposer};
+}
+
 QString tagscan::Tag(const QWidget* control) {
     return control->property("Tag").toString();
 }
@@ -62,6 +66,15 @@ tags::ResultCode tagscan::readAttributes(const QString& sFileName) {
     setTag(ImgCover, QString());
     coverData.clear();
     readValues.fill(std::nullopt);
+    // An index holds only for the file it was read from, and a box that the file does not
+    // fill must not show another file's value: the row's boxes show the row until a tag
+    // fills them, the others nothing.
+    if (!walking()) {
+        for (QWidget* box : boxes())
+            setTag(box, QString());
+        for (QWidget* box : unboundBoxes())
+            setBoxText(box, QString());
+    }
     return cTags->ReadAttributes(sFileName);
 }
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -109,21 +110,15 @@ void tagscan::setupEditor() {
     // The grid's first row of tracks (row 1 under the headings), column 4.
     if (grid->rowCount() > 0) grid->setCurrentCell(0, 4);
     const QString selected = forms::get<form1>().SongsTidy->Text();
-    if (!selected.isEmpty() && DBsong->Recordset()) {
-        DBsong->Recordset()->MoveFirst();
-        DBsong->Recordset()->FindFirst(songs::titleIs(selected));
-        DBsong->showCurrentRow();
+    if (!selected.isEmpty()) {
+        DBsong->MoveFirst();
+        DBsong->FindFirst(songs::titleIs(selected));
     }
     QCoreApplication::processEvents();
     ReadTags(txtSourceFile->Caption());
     LocalImage();
     if (txtDescription->text() == QLatin1String("Compilation")) Check1->setChecked(true);
-    Label4->setCaption(
-        Check1->isChecked()
-            ? QStringLiteral("Album is marked as a Multi-artist Compilation:  It will be displayed "
-                             "as:   ") +
-                  Combotxt->text()
-            : QStringLiteral("Album will be displayed as:   ") + Combotxt->text());
+    showDisplayNamePreview();
     Picture8->hide();
 }
 
@@ -181,6 +176,73 @@ void tagscan::showAddPage(bool emptyLibrary, const std::optional<QString>& album
     setCaption(QStringLiteral("Varlow: Add New Album(s)."));
 }
 
+void tagscan::showEditorPage() {
+    setCaption(QStringLiteral("Varlow Editor"));
+    hide();
+    forms::get<form1>().cleantagscan();
+    showPanel(Picture3);
+    const QColor windowBack = forms::BackColor(&forms::get<form1>());
+    const QColor panel = colour(app::panelcolour);
+    const QColor text = colour(app::textcolour);
+    forms::setBackColor(Picture3, windowBack);
+    setHeight(7970);
+    setWidth(13155);
+    forms::setBackColor(Check1, panel);
+    forms::setBackColor(this, windowBack);
+    forms::setBackColor(txtSourceFile, panel);
+    forms::setForeColor(txtSourceFile, text);
+    for (QWidget* label :
+         std::initializer_list<QWidget*>{lblartist, lblalbum, lbltitle, lbltracknum, lblgenre, lblyear,
+                                         Label4, Label13, Label14, Label15})
+        forms::setForeColor(label, text);
+    forms::setBackColor(Picture1, panel);
+    forms::setBackColor(Picture2, panel);
+    // The grid: its cells and the area beside them, and its headings.
+    for (QWidget* part : std::initializer_list<QWidget*>{grid, grid->horizontalHeader()}) {
+        forms::setBackColor(part, panel);
+        forms::setForeColor(part, text);
+    }
+    forms::setForeColor(Check1, text);
+    Check1->setChecked(false);
+}
+
+void tagscan::showDeletePage(bool oneSong) {
+    setWidth(9015);
+    setHeight(2695);
+    forms::get<form1>().cleantagscan();
+    showPanel(Picture6);
+    for (QWidget* control : std::initializer_list<QWidget*>{Picture6, Check5})
+        forms::setBackColor(control, colour(app::panelcolour));
+    for (QWidget* control : std::initializer_list<QWidget*>{Label10, Check5})
+        forms::setForeColor(control, colour(app::textcolour));
+    setCaption(oneSong ? QStringLiteral("Varlow: Delete Song.") : QStringLiteral("Varlow: Delete Album."));
+}
+
+void tagscan::showRenamePage(const std::optional<QString>& album) {
+    setWidth(9015);
+    setHeight(2695);
+    forms::get<form1>().cleantagscan();
+    showPanel(Picture5);
+    if (album) Label3->setCaption(*album);
+    for (QWidget* control : std::initializer_list<QWidget*>{Picture5, Check8})
+        forms::setBackColor(control, colour(app::panelcolour));
+    for (QWidget* control : std::initializer_list<QWidget*>{Label8, Label9, Check8})
+        forms::setForeColor(control, colour(app::textcolour));
+    setCaption(QStringLiteral("Varlow: Rename Album."));
+}
+
+void tagscan::showGenrePage(const std::optional<QString>& album) {
+    setWidth(9015);
+    setHeight(2695);
+    forms::get<form1>().cleantagscan();
+    showPanel(genrebox);
+    forms::setBackColor(genrebox, colour(app::panelcolour));
+    forms::setBackColor(Combo2, colour(app::panelcolour));
+    forms::setForeColor(Combo2, colour(app::textcolour));
+    if (album) Label3->setCaption(*album);
+    setCaption(QStringLiteral("Varlow: Genre Update."));
+}
+
 void tagscan::LocalImage() {
     if (const auto picture = forms::LoadPicture(Text7->text())) LocImage->setPixmap(*picture);
 }
@@ -223,8 +285,12 @@ void tagscan::Form_Paint() {
     forms::setBackColor(Picture4, panel);
 }
 
+// What the editor changed in the row in hand is written as the window goes.
 void tagscan::Form_Unload(int& Cancel) {
-    if (walking()) Cancel = 1;
+    if (walking())
+        Cancel = 1;
+    else
+        DBsong->Close();
 }
 
 void tagscan::Command8_Click() {

@@ -9,12 +9,17 @@
 #include "tests/support/testenv.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 void ScannerTest::writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -41,6 +46,36 @@ void ScannerTest::makeTrack(const QString& path, const Tags& tags, const QList<Q
     QFile::remove(pictureFile);
 }
 
+ScannerTest::Tags ScannerTest::fileTags(const QString& path) {
+    Tags found;
+    tags::TagComponent component;
+    QObject::connect(&component, &tags::TagComponent::ReadTags,
+                     [&found](int, const QString& name, const QString& type, const QString& value) {
+                         if (type != QLatin1String("BINARY")) found << std::pair(name, value);
+                     });
+    component.ReadAttributes(path);
+    return found;
+}
+
+QString ScannerTest::addTrackRow(const QString& path, const QString& displayName, const QString& title,
+                                 const QString& artist, const QString& comment) const {
+    auto library = db::Database::OpenDatabase(libraryPath());
+    auto songs = library ? library->OpenRecordset(QStringLiteral("SELECT * FROM Song")) : nullptr;
+    if (!songs || !songs->AddNew()) return QString();
+    const auto text = [](const QString& value) { return value.isEmpty() ? QVariant() : QVariant(value); };
+    songs->setField(QStringLiteral("Path"), path);
+    songs->setField(QStringLiteral("RootPath"), QFileInfo(path).path() + u'/');
+    songs->setField(QStringLiteral("DisplayName"), displayName);
+    songs->setField(QStringLiteral("Title"), title);
+    songs->setField(QStringLiteral("Artist"), text(artist));
+    songs->setField(QStringLiteral("Comment"), text(comment));
+    songs->setField(QStringLiteral("TrackNo"), QStringLiteral("01"));
+    songs->setField(QStringLiteral("AlbumArt"), QStringLiteral("No Picture"));
+    if (!songs->Update()) return QString();
+    songs->MoveLast();
+    return songs->text(QStringLiteral("ID"));
+}
+
 QByteArray ScannerTest::picture(const QColor& colour, const char* format) {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(colour);
@@ -65,6 +100,20 @@ tagscan& ScannerTest::scanPage(const QString& folder) {
     forms::get<form1>().cleantagscan();
     scanner.Picture4->setVisible(true);
     scanner.textpath->setText(folder);
+    return scanner;
+}
+
+tagscan& ScannerTest::openTask(const QString& task, const QString& album,
+                               const std::function<void(tagscan&)>& opener) {
+    form1& main = forms::get<form1>();
+    if (forms::isLoaded<tagscan>()) forms::Unload(forms::get<tagscan>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.tagmode = task;
+    app::selalbum = album;
+    tagscan& scanner = forms::get<tagscan>();
+    opener(scanner);
+    scanner.Show(&main);
+    EXPECT_TRUE(waitFor([&scanner] { return scanner.isActiveWindow(); })) << task.toStdString();
     return scanner;
 }
 

@@ -8,7 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <ostream>
 #include <utility>
+
+// Texts in test failures as text.
+void PrintTo(const QString& text, std::ostream* out);
 
 class form1;
 class tagscan;
@@ -23,6 +28,12 @@ protected:
     // making its folders, and gives it these attributes and pictures (the bytes of
     // picture files), in order.
     static void makeTrack(const QString& path, const Tags& tags = {}, const QList<QByteArray>& pictures = {});
+    // The text attributes of a file, as name and value, in the component's order.
+    static Tags fileTags(const QString& path);
+    // Adds a Song row for the file at `path` (the folder is its RootPath); the columns
+    // not given stay empty. Returns the row's ID.
+    QString addTrackRow(const QString& path, const QString& displayName, const QString& title,
+                        const QString& artist = QString(), const QString& comment = QString()) const;
     // Writes `bytes` as a file, making its folders.
     static void writeFile(const QString& path, const QByteArray& bytes);
     // A small picture of one colour as a JPEG or PNG file's bytes.
@@ -32,6 +43,9 @@ protected:
     form1& startWithOneTrack();
     // The scanner on its scan page for `folder`, as the settings window opens it.
     tagscan& scanPage(const QString& folder);
+    // The scanner opened on `task` for `album` as the main window opens it: `opener` is the
+    // task's opener; the window is shown and its activation has filled the task.
+    tagscan& openTask(const QString& task, const QString& album, const std::function<void(tagscan&)>& opener);
     // The rows of a query, each as its fields' texts.
     QList<QStringList> rows(const QString& sql) const;
     // A folder below the test's music folder.

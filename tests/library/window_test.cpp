@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 
+#include <functional>
+
 namespace {
 
 using forms::px;
@@ -114,7 +116,8 @@ TEST_F(Window, TagEditorSetUp) {
             EXPECT_EQ(scanner.grid->columnWidth(column), px(widths[column])) << column;
         }
     }
-    EXPECT_EQ(scanner.grid->currentRow(), 0);
+    // The grid's current row is the track in hand, which the editor's saves write into.
+    EXPECT_EQ(scanner.grid->currentRow(), 1);
     EXPECT_EQ(scanner.grid->currentColumn(), 4);
     EXPECT_EQ(scanner.txtSourceFile->Caption(), music(QStringLiteral("live/1.mp3")));
     EXPECT_EQ(scanner.txtTitle->text(), QStringLiteral("Second"));
@@ -152,6 +155,64 @@ TEST_F(Window, CoverSetUpAndOtherTasks) {
     EXPECT_TRUE(
         other.Label20->Caption().endsWith(QStringLiteral("auto-scan for cover art on the Settings screen.")));
     EXPECT_TRUE(other.cmdSelectFile->isEnabled());
+}
+
+TEST_F(Window, TaskOpenersShowTheirPanelAloneWithCaptionSizeAndColours) {
+    form1& main = library();
+    app::panelcolour = QStringLiteral("255");  // red
+    app::textcolour = QStringLiteral("65280"); // green
+    forms::setBackColor(&main, Qt::blue);
+    const QString album = QStringLiteral("Band's - Live");
+    const struct {
+        const char* task;
+        std::function<void(tagscan&)> opener;
+        QFrame* tagscan::*panel;
+        const char* caption;
+        int width;
+        int height;
+    } openers[] = {
+        {"Tag", [](tagscan& window) { window.showEditorPage(); }, &tagscan::Picture3, "Varlow Editor", 13155,
+         7970},
+        {"Delete", [](tagscan& window) { window.showDeletePage(false); }, &tagscan::Picture6,
+         "Varlow: Delete Album.", 9015, 2695},
+        {"DeleteSong", [](tagscan& window) { window.showDeletePage(true); }, &tagscan::Picture6,
+         "Varlow: Delete Song.", 9015, 2695},
+        {"Rename", [&](tagscan& window) { window.showRenamePage(album); }, &tagscan::Picture5,
+         "Varlow: Rename Album.", 9015, 2695},
+        {"Genre", [&](tagscan& window) { window.showGenrePage(album); }, &tagscan::genrebox,
+         "Varlow: Genre Update.", 9015, 2695},
+    };
+    main.SongsTidy->AddItem(QStringLiteral("First"));
+    main.SongsTidy->setListIndex(0);
+    for (const auto& opened : openers) {
+        tagscan& scanner = openTask(QString::fromLatin1(opened.task), album, opened.opener);
+        EXPECT_EQ(scanner.Caption(), QString::fromLatin1(opened.caption));
+        EXPECT_EQ(scanner.width(), px(opened.width)) << opened.task;
+        EXPECT_EQ(scanner.height(), px(opened.height)) << opened.task;
+        for (QFrame* panel : {scanner.Picture3, scanner.genrebox, scanner.Picture4, scanner.Picture5,
+                              scanner.Picture6, scanner.Picture7, scanner.Frame4})
+            EXPECT_EQ(panel->isVisible(), panel == scanner.*opened.panel) << opened.task;
+        EXPECT_EQ((scanner.*opened.panel)->pos(), QPoint(0, 0)) << opened.task;
+        const bool editor = opened.panel == &tagscan::Picture3;
+        EXPECT_EQ(forms::BackColor(scanner.*opened.panel), editor ? QColor(Qt::blue) : QColor(Qt::red))
+            << opened.task;
+    }
+
+    tagscan& editor = openTask(QStringLiteral("Tag"), album, [](tagscan& window) {
+        window.Check1->setChecked(true);
+        window.showEditorPage();
+    });
+    EXPECT_FALSE(editor.Check1->isChecked());
+    EXPECT_EQ(editor.grid->rowCount(), 3);
+    EXPECT_EQ(forms::BackColor(editor.Picture1), QColor(Qt::red));
+    EXPECT_EQ(forms::BackColor(editor.grid), QColor(Qt::red));
+    EXPECT_EQ(editor.grid->palette().color(QPalette::Text), QColor(Qt::green));
+    EXPECT_EQ(editor.lblartist->palette().color(QPalette::WindowText), QColor(Qt::green));
+    tagscan& rename =
+        openTask(QStringLiteral("Rename"), album, [&](tagscan& window) { window.showRenamePage(album); });
+    EXPECT_EQ(rename.Label3->Caption(), album);
+    EXPECT_EQ(rename.Text2->text(), QStringLiteral("Live"));
+    EXPECT_EQ(forms::BackColor(rename.Check8), QColor(Qt::red));
 }
 
 TEST_F(Window, SharedLabelsGoToThePanelShown) {
