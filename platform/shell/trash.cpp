@@ -30,7 +30,8 @@ QString homeTrash() {
 }
 
 // The trash folder with its files/ and info/ folders, made for the owner alone where
-// missing. False when one is no real folder (a link or a file) or cannot be made.
+// missing (with the data folder above the home trash on a first use). False when one is
+// no real folder (a link or a file) or cannot be made.
 bool establish(const QString& trash) {
     for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
         const QFileInfo info(folder);
@@ -39,7 +40,7 @@ bool establish(const QString& trash) {
             if (!info.isDir()) return false;
             continue;
         }
-        if (!QDir().mkdir(folder)) return false;
+        if (!QDir().mkpath(folder)) return false;
         QFile::setPermissions(folder, ownerOnly);
     }
     return true;

@@ -129,6 +129,20 @@ TEST_F(ShellTest, TheTrashRecordsWhereEachFileCameFromAndNumbersNamesThatClash) 
     EXPECT_TRUE(QFileInfo::exists(trash + "/info/01 Song.2.mp3.trashinfo"));
 }
 
+TEST_F(ShellTest, TheFirstTrashingMakesTheDataFolderAndTheTrash) {
+    ASSERT_TRUE(QDir(testenv::home() + "/.local").removeRecursively());
+    const QString track = testenv::home() + "/Music/01 Song.mp3";
+    writeFile(track, "audio");
+
+    EXPECT_TRUE(shell::moveToTrash(track));
+
+    EXPECT_FALSE(QFileInfo::exists(track));
+    const QFileInfo trash(testenv::home() + "/.local/share/Trash/files");
+    EXPECT_TRUE(trash.isDir());
+    EXPECT_EQ(trash.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(testenv::home() + "/.local/share/Trash/info/01 Song.mp3.trashinfo"));
+}
+
 TEST_F(ShellTest, AFileNoTrashCanTakeStaysWhereItIs) {
     const QString track = testenv::home() + "/Music/Album/01 Song.mp3";
     writeFile(track, "audio");
