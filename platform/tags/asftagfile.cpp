@@ -4,6 +4,7 @@
 #include "platform/tags/tagtext.h"
 
 #include <taglib/asfpicture.h>
+#include <taglib/tstringlist.h>
 
 #include <iterator>
 #include <optional>
@@ -27,12 +28,15 @@ const TagLib::String& attributeKey(Attribute attribute) {
 const TagLib::String pictureKey = "WM/Picture";
 
 // These four live in the content description, one value each; the others are attributes.
+// Some writers also keep an attribute of the same name, in any case ("title"), and some
+// keep only that: it stands in for an empty description, and goes whenever the value is
+// written, so that every reader finds the one value.
 bool isContentDescription(Attribute attribute) {
     return attribute == Attribute::Title || attribute == Attribute::Author ||
            attribute == Attribute::Copyright || attribute == Attribute::Description;
 }
 
-TagLib::String contentDescription(const TagLib::ASF::Tag& tag, Attribute attribute) {
+TagLib::String describedText(const TagLib::ASF::Tag& tag, Attribute attribute) {
     switch (attribute) {
     case Attribute::Title:
         return tag.title();
@@ -45,7 +49,26 @@ TagLib::String contentDescription(const TagLib::ASF::Tag& tag, Attribute attribu
     }
 }
 
+// The names of the attributes that copy a content description's value.
+TagLib::StringList copiesOf(const TagLib::ASF::Tag& tag, Attribute attribute) {
+    TagLib::StringList names;
+    const TagLib::String key = attributeKey(attribute).upper();
+    for (const auto& [name, values] : tag.attributeListMap())
+        if (name.upper() == key) names.append(name);
+    return names;
+}
+
+TagLib::String contentDescription(const TagLib::ASF::Tag& tag, Attribute attribute) {
+    if (TagLib::String text = describedText(tag, attribute); !text.isEmpty()) return text;
+    for (const TagLib::String& name : copiesOf(tag, attribute))
+        for (const AsfAttribute& value : tag.attribute(name))
+            if (value.type() == AsfAttribute::UnicodeType) return value.toString();
+    return {};
+}
+
 void setContentDescription(TagLib::ASF::Tag& tag, Attribute attribute, const TagLib::String& text) {
+    for (const TagLib::String& name : copiesOf(tag, attribute))
+        tag.removeItem(name);
     switch (attribute) {
     case Attribute::Title:
         tag.setTitle(text);

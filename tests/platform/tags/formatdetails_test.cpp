@@ -39,6 +39,35 @@ TEST(FormatDetailsTest, AWmaTrackNumberIsANumberAndStaysOne) {
     EXPECT_EQ(stored.front().toUInt(), 12u);
 }
 
+// Some writers keep the title, artist and comment also as attributes of the same names,
+// in any case, and some keep only those.
+TEST(FormatDetailsTest, AWmaTitleKeptTwiceIsReadOnceAndWrittenOnce) {
+    const QString path = copyFixture("blank.wma");
+    {
+        TagLib::ASF::File file(fileName(path).constData(), false);
+        file.tag()->setTitle("Old");
+        file.tag()->setAttribute("title", TagLib::ASF::Attribute(TagLib::String("Old")));
+        file.tag()->setAttribute("Description", TagLib::ASF::Attribute(TagLib::String("Only here")));
+        ASSERT_TRUE(file.save());
+    }
+    TagComponent component;
+    EventRecorder events(component);
+    ASSERT_EQ(component.ReadAttributes(path), ResultCode::Success);
+    ASSERT_EQ(events.tags.size(), 2);
+    EXPECT_EQ(events.tags[0].name, "Title");
+    EXPECT_EQ(events.tags[0].value, "Old");
+    EXPECT_EQ(events.tags[1].name, "Description");
+    EXPECT_EQ(events.tags[1].value, "Only here");
+
+    ASSERT_EQ(component.ModifyAttribute(path, 0, "Title", "New"), ResultCode::Success);
+    ASSERT_EQ(component.ModifyAttribute(path, 1, "Description", "Changed"), ResultCode::Success);
+    TagLib::ASF::File file(fileName(path).constData(), false);
+    EXPECT_EQ(file.tag()->title(), "New");
+    EXPECT_EQ(file.tag()->comment(), "Changed");
+    EXPECT_FALSE(file.tag()->contains("title"));
+    EXPECT_FALSE(file.tag()->contains("Description"));
+}
+
 TEST(FormatDetailsTest, AnM4aTrackNumberKeepsItsTrackCount) {
     const QString path = copyFixture("blank.m4a");
     TagComponent component;
