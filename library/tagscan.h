@@ -293,6 +293,7 @@ private:
     void createDeletePage();
     void createGenrePage();
     void placeSharedLabels(QWidget* panel);
+    void rebuildGridKeepingPage();
     // Shows `panel` at the window's top-left corner.
     void showPanel(QFrame* panel);
     void paintIfColoursChanged();
@@ -341,5 +342,5 @@ private:
     QElapsedTimer progressClock;
     scanrules::SongFields lastRow;
     QString paintedColours; // the colours Form_Paint last applied
-    int albumxHold = 0;     // form1's albumx across the main window's rebuild
+    int albumxHold = 0;     // the first album of the page the main window showed before its rebuild
 };

@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace {
 
 bool startsWithThe(const QString& text) {
@@ -128,11 +126,7 @@ void tagscan::Command23_Click() {
             rows->Update();
         }
     }
-    form1& main = forms::get<form1>();
-    const int shown = main.albumx;
-    main.unloader();
-    main.albumx = std::max(0, shown - main.X);
-    main.display();
+    rebuildGridKeepingPage();
     hide();
     forms::Unload(*this);
 }

@@ -76,8 +76,9 @@ void tagscan::Form_Activate() {
     } else if (mode == QLatin1String("Rename")) {
         setupFromQuery(songs::albumToRename(album), [this](db::Recordset& row) {
             if (const auto albumName = app::CStr(row.field(0))) Text2->setText(*albumName);
+            // Label2 is also the add page's hint: an album without a comment shows none.
             const auto comment = app::CStr(row.field(1));
-            if (comment) Label2->setCaption(*comment);
+            Label2->setCaption(comment.value_or(QString()));
             if (comment == QLatin1String("Compilation")) Check8->setChecked(true);
         });
     } else if (mode == QLatin1String("Delete")) {
@@ -317,14 +318,21 @@ void tagscan::CancelButton_Click() {
 // The main window's grid is rebuilt from the library; when it had moved on from the first
 // page, it shows again the page it showed before.
 void tagscan::updater() {
-    form1& main = forms::get<form1>();
-    albumxHold = main.albumx;
-    main.albumlister();
-    main.unloader();
-    if (albumxHold > main.albumx) {
-        main.albumx = albumxHold - main.X;
-        main.display();
-    }
+    forms::get<form1>().albumlister();
+    rebuildGridKeepingPage();
     hide();
     forms::Unload(*this);
+}
+
+// The grid rebuilt from the library, showing again from the first album of the page it
+// showed; the first page when no album is left there. The page's start is taken before
+// the rebuild, as the number of slots may change with the number of albums.
+void tagscan::rebuildGridKeepingPage() {
+    form1& main = forms::get<form1>();
+    albumxHold = main.albumx - main.X;
+    main.unloader();
+    if (albumxHold > 0 && albumxHold < main.ListAlbums->ListCount()) {
+        main.albumx = albumxHold;
+        main.display();
+    }
 }

@@ -250,4 +250,21 @@ TEST_F(Maintenance, RenamingGivesEachTrackItsOwnArtist) {
     }
 }
 
+// A grid with room to spare shrinks with the albums: it still starts at the first.
+TEST_F(Maintenance, AfterAnAlbumGoesTheGridStillStartsAtTheFirstAlbum) {
+    prepareLibrary();
+    for (const char* album : {"A - One", "B - Two", "C - Three"})
+        makeAlbum(QString::fromLatin1(album), 1);
+    form1& main = forms::get<form1>();
+    main.Picture1->resize(forms::px(14175), forms::px(9615));
+    main.unloader();
+    ASSERT_EQ(main.X, 3);
+    tagscan& scanner = openDelete(QStringLiteral("A - One"));
+    scanner.Check5->setChecked(true);
+    prompter->answerInputBox(QStringLiteral("yes"));
+    scanner.Command12->click();
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("B - Two"));
+    EXPECT_EQ((*main.Label1)[1]->Caption(), QStringLiteral("C - Three"));
+}
+
 } // namespace

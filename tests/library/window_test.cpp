@@ -69,6 +69,7 @@ TEST_F(Window, RenameAndDeleteSetUps) {
 
     tagscan* scanner = &activate(QStringLiteral("Rename"), live, nullptr);
     EXPECT_EQ(scanner->Text2->text(), QStringLiteral("Live"));
+    EXPECT_EQ(scanner->Label2->Caption(), QString()); // no comment, and not the add page's hint
     EXPECT_FALSE(scanner->Check8->isChecked());
     scanner = &activate(QStringLiteral("Rename"), QStringLiteral("Hits"), nullptr);
     EXPECT_EQ(scanner->Text2->text(), QStringLiteral("Hits"));
