@@ -1,4 +1,4 @@
-// Moving files to the desktop's trash, as the freedesktop trash specification has it: the
+// Moving files to the desktop's trash, laid out as freedesktop.org desktops share it: the
 // file is renamed into a trash's files/ folder, beside an info/ entry that records where
 // it came from and when, so that a file manager can put it back. A file is only ever
 // renamed, never copied and deleted; when no trash on its own file system can take it,
