@@ -71,6 +71,7 @@ void form1::createControls() {
     Label3 = forms::newLabel(this, QStringLiteral("False"));
     Label3->hide();
     createPlayer();
+    createJukebox();
 }
 
 // The grid panel with the designed element 0 of the cover, caption and shadow arrays,
@@ -277,19 +278,26 @@ void form1::createMenus() {
     mnuhelp = entry(mnuset, QStringLiteral("Help"));
 
     mnumode = new QMenu(QStringLiteral("mode"), this);
-    mnunormal = entry(mnumode, QStringLiteral("Normal Play"));
-    mnujukebox = entry(mnumode, QStringLiteral("Jukebox Mode"));
-    mnushuff = entry(mnumode, QStringLiteral("Shuffle All"));
+    mnunormal = mnumode->addAction(QStringLiteral("Normal Play"));
+    connect(mnunormal, &QAction::triggered, this, &form1::mnunormal_Click);
+    mnujukebox = mnumode->addAction(QStringLiteral("Jukebox Mode"));
+    connect(mnujukebox, &QAction::triggered, this, &form1::mnujukebox_Click);
+    mnushuff = mnumode->addAction(QStringLiteral("Shuffle All"));
+    connect(mnushuff, &QAction::triggered, this, &form1::mnushuff_Click);
     mnuplaylist = mnumode->addMenu(QStringLiteral("Playlist"));
+    mnutop100 = mnuplaylist->addAction(QStringLiteral("Play Top 100 Songs"));
+    connect(mnutop100, &QAction::triggered, this, &form1::mnutop100_Click);
     mnugenreplay = entry(mnumode, QStringLiteral("Play from genre"));
 
     mnumain = new QMenu(this);
     mnult = entry(mnumain, QStringLiteral("List Tracks"));
-    mnuplayshuff = entry(mnumain, QStringLiteral("Play this album shuffled"));
+    mnuplayshuff = mnumain->addAction(QStringLiteral("Play this album shuffled"));
+    connect(mnuplayshuff, &QAction::triggered, this, &form1::mnuplayshuff_Click);
     muncover = entry(mnumain, QStringLiteral("Get Cover Art"));
     mnualbumtags = entry(mnumain, QStringLiteral("Edit Tags"));
-    mnuskip = entry(mnumain, QStringLiteral("Skip this Album in Shuffle Mode"));
+    mnuskip = mnumain->addAction(QStringLiteral("Skip this Album in Shuffle Mode"));
     mnuskip->setCheckable(true);
+    connect(mnuskip, &QAction::triggered, this, &form1::mnuskip_Click);
     mnuexp = entry(mnumain, QStringLiteral("Explore Folder"));
     mnuren = entry(mnumain, QStringLiteral("Rename Album"));
     mnugenre = entry(mnumain, QStringLiteral("Update Genre"));

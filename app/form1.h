@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class Fader;
@@ -61,7 +62,25 @@ public:
     void picker();
     void player();
     void RandomSub();
+    void shuffleGo();
+    void Jukeplayer();
+    void jukeskip();
+    void JukeBoxshuffle();
+    void JukeBoxmode();
+    void notjukemode();
+    // Appends a track to the jukebox queue and starts it when the queue was empty; the
+    // random refill marks its entries, whose plays are not counted.
+    void queueTrack(const QString& text, const QString& path, bool randomRefill = false);
+    // Queues the track selected in the track list, unless it was the last one queued.
+    void queueListedTrack();
+    // Fills the track list with the most played tracks; false when the library cannot be read.
+    bool top100fill();
     void mnujukebox_Click();
+    void mnunormal_Click();
+    void mnushuff_Click();
+    void mnuplayshuff_Click();
+    void mnuskip_Click();
+    void mnutop100_Click();
     void mnuaddnew_Click();
     void mnurip_Click();
     void mnuadd_Click(int Index);
@@ -100,6 +119,15 @@ public:
     void Slider1_Scroll();
     void Slider1_MouseUp(int Button, int Shift, float X, float Y);
     void Fader1_Scrolling();
+
+    // Event handlers of the jukebox.
+    void Jukelist_MouseDown(int Button, int Shift, float X, float Y);
+    void jukepic_Click();
+    void mnujbdel_Click();
+    void mnutop_Click();
+
+    // The top-100 list is on show (the caption carries its mark) and its plays are not counted.
+    bool top100list = false;
 
     // Event handlers of the album browser.
     void Label4_Click();
@@ -163,6 +191,10 @@ public:
     forms::ListBox* playlistpath = nullptr; // hidden: Playlist mode, the file of each track-list entry
     forms::ListBox* Artistcount = nullptr;  // hidden: artist names, filled by the statistics window
     forms::ListBox* artist2 = nullptr;      // hidden: each artist's play count as text
+    forms::ListBox* Jukelist = nullptr;     // the jukebox queue, entry 0 playing
+    forms::ListBox* jukepathlist = nullptr; // hidden: the file of each queue entry
+    forms::Image* jukepic = nullptr;        // the cover of the queue entry playing
+    forms::Label* Label8 = nullptr;         // hidden: the title last queued
     QTimer* Timer2 = nullptr;         // seek-bar timer
     media::Player* media1 = nullptr;  // the media player
     MediaStrip* media1View = nullptr; // the media player's own interface (settings column wmp)
@@ -194,6 +226,10 @@ public:
     QAction* mnuren = nullptr;
     QAction* mnugenre = nullptr;
     QAction* mnudelalb = nullptr;
+    QAction* mnutop100 = nullptr;
+    QMenu* mnujuke = nullptr; // the queue's menu
+    QAction* mnutop = nullptr;
+    QAction* mnujbdel = nullptr;
 
 protected:
     void Form_Load() override;
@@ -222,10 +258,23 @@ private:
     bool playPlaylistEntry();
     void playAlbumTrack();
     void shuffledPick();
-    void showCover(const QString& albumArt);
+    void showCover(QLabel* image, const QString& albumArt);
     void seekToEnd();
     bool trackEnded();
     bool jukeboxTrackEnded();
+    void createJukebox();
+    bool isRandomRefill(int index) const;
+    void appendToQueue(const QString& text, const QString& path, bool randomRefill);
+    void removeFromQueue(int index);
+    void selectQueueHead();
+    void queueMovesOn(bool mayRefill);
+    void passOverQueueHead();
+    void clearListing();
+    void refreshGrid();
+    void refillQueue(const QString& album, const QString& title);
+    void restartTop100();
+    void playTop100();
+    std::optional<QString> trackPath(const QString& album, const QString& title);
     bool countPlay(const QString& sql);
     void audioOutputFailed(const QString& reason);
 
@@ -239,4 +288,7 @@ private:
     bool albumshuff = false;
     bool shuffdone = false;
     int mediaended = 0;
+    std::optional<int> gridHeight; // the grid's height before the queue took its foot
+    int skipcount = 0;        // random picks in a row that fell on albums set to skip
+    bool passingOver = false; // queue entries that cannot be played are being passed over
 };

@@ -99,6 +99,7 @@ void form1::Thumbs() {
     forms::setTop((*Label1)[0], 200 + thumbsize + 100);
     forms::setWidth((*Label1)[0], thumbsize);
     setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
+    top100list = false;
     layoutLetterBar();
     layoutGrid();
 }

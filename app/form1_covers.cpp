@@ -21,7 +21,7 @@ void form1::Image1_MouseDown(int Index, int Button) {
         if (!playlist) {
             newTrackSource();
             picker();
-        } else if (windowTitle().contains(QLatin1String("The top"))) {
+        } else if (top100list) {
             prompts::MsgBox(QStringLiteral("Sorry - This is an automated PlayList and can't be edited"),
                             prompts::vbOKOnly, app::apptitle, this);
         } else {

@@ -20,6 +20,13 @@
 // A track has ended when the player reports media ended and then transitioning; the
 // flag is cleared before the next track is loaded, whose own transitioning then passes.
 void form1::media1_PlayStateChange(int NewState) {
+    if (NewState == media::Playing) passingOver = false;
+    // A queue entry that cannot be played is passed over; without a sound device nothing
+    // can play, and that is told once elsewhere.
+    if (NewState == media::Ready && Mode == app::mode::Jukemode && media1->audioOutputError().isEmpty()) {
+        passOverQueueHead();
+        return;
+    }
     if (NewState == media::MediaEnded) {
         mediaended = 1;
         return;
@@ -53,12 +60,17 @@ bool form1::trackEnded() {
     const QString sql = playlist ? songs::trackRank(playlistpath->Text())
                                  : songs::albumTrackRank(LblPlaying->Caption(), SongsTidy->Text());
     // The top-100 list's own plays are not counted.
-    if (!windowTitle().contains(QLatin1String("top 100")) && !countPlay(sql)) return false;
+    if (!top100list && !countPlay(sql)) return false;
 
     if (shuffdone) {
         newTrackSource();
         // A shuffled playlist starts again with a fresh draw; a shuffled album ends here.
-        if (playlist && playlistshuff) mnuadd_Click(MarkPlay);
+        if (playlist && playlistshuff) {
+            if (top100list)
+                restartTop100();
+            else
+                mnuadd_Click(MarkPlay);
+        }
         return true;
     }
     if (albumshuff || (playlist && playlistshuff)) {

@@ -64,17 +64,20 @@ void form1::player() {
 // An album's track, looked up by album and title. A title that is not in the library
 // plays nothing: the player is stopped rather than left to play what it held before.
 void form1::playAlbumTrack() {
-    auto library = app::openLibrary();
-    auto row = library
-                   ? library->OpenRecordset(songs::albumTrackPath(LblPlaying->Caption(), SongsTidy->Text()))
-                   : nullptr;
-    const auto path = row && !row->eof() ? app::CStr(row->field(0)) : std::nullopt;
+    const auto path = trackPath(LblPlaying->Caption(), SongsTidy->Text());
     if (!path) {
         app::stopplayer();
         return;
     }
     media1->setURL(*path);
     media1->play();
+}
+
+// The file of an album's track; std::nullopt when the library has no such track.
+std::optional<QString> form1::trackPath(const QString& album, const QString& title) {
+    auto library = app::openLibrary();
+    auto row = library ? library->OpenRecordset(songs::albumTrackPath(album, title)) : nullptr;
+    return row && !row->eof() ? app::CStr(row->field(0)) : std::nullopt;
 }
 
 // A playlist entry, played from the path stored with it; false when the entry's track
@@ -85,7 +88,7 @@ bool form1::playPlaylistEntry() {
     auto library = app::openLibrary();
     auto row = library ? library->OpenRecordset(songs::trackAlbumAndCover(playlistpath->Text())) : nullptr;
     if (!row || row->eof()) return false;
-    showCover(row->text(QStringLiteral("AlbumArt")));
+    showCover(ImagePic, row->text(QStringLiteral("AlbumArt")));
     LblPlaying->setCaption(QStringLiteral("Playlist: ") + app::playlistname + QStringLiteral(" - ") +
                            row->text(QStringLiteral("DisplayName")));
     media1->setURL(playlistpath->Text());
@@ -93,12 +96,12 @@ bool form1::playPlaylistEntry() {
     return true;
 }
 
-// The large cover of a playlist entry; the stand-by cover when the entry has none or its
+// A cover shown in an image control; the stand-by cover when there is none or its
 // picture cannot be read, which never keeps the track from playing.
-void form1::showCover(const QString& albumArt) {
+void form1::showCover(QLabel* image, const QString& albumArt) {
     const auto picture =
-        albumArt == songs::noPicture ? std::nullopt : forms::LoadPicture(albumArt, ImagePic->size());
-    ImagePic->setPixmap(picture ? *picture : ImageBank1->pixmap());
+        albumArt == songs::noPicture ? std::nullopt : forms::LoadPicture(albumArt, image->size());
+    image->setPixmap(picture ? *picture : ImageBank1->pixmap());
 }
 
 // Draws the next title of a shuffled run at random, selects its first entry in the track
@@ -189,15 +192,10 @@ void form1::audioOutputFailed(const QString& reason) {
 }
 
 // Start-up and the album browser already call these in their places; they take effect as
-// the jukebox and the playlists are built.
+// the playlists are built.
 
-void form1::RandomSub() {}
-void form1::mnujukebox_Click() {}
 void form1::mnuadd_Click(int Index) {
     (void)Index;
-}
-bool form1::jukeboxTrackEnded() {
-    return true;
 }
 void form1::playlistsload() {}
 void form1::playlistMenuRefresh() {}

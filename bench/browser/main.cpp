@@ -13,13 +13,12 @@
 #include "platform/shell/shell.h"
 
 #include "bench/support/best.h"
+#include "bench/support/library.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,56 +28,7 @@
 
 namespace {
 
-constexpr int albumCount = 10000;
-constexpr int tracksPerAlbum = 10;
-constexpr int coverCount = 6;
 constexpr int rounds = 5;
-
-QStringList writeCovers(const QString& folder) {
-    QStringList covers;
-    for (int i = 0; i < coverCount; ++i) {
-        QImage picture(500, 500, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(i * 60, 160, 200));
-        QPainter painter(&picture);
-        painter.setPen(Qt::white);
-        for (int line = 0; line < 500; line += 7)
-            painter.drawLine(0, line, 500, 500 - line);
-        painter.end();
-        const QString path = folder + QStringLiteral("/cover%1.jpg").arg(i);
-        picture.save(path, "JPG", 90);
-        covers << path;
-    }
-    return covers;
-}
-
-bool buildLibrary(const QString& library, const QStringList& covers) {
-    auto db = db::Database::OpenDatabase(library);
-    if (!db || !db->BeginTrans())
-        return false;
-    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
-    if (!songs)
-        return false;
-    for (int album = 0; album < albumCount; ++album) {
-        const QString artist = QStringLiteral("Artist %1").arg(album * 7919 % albumCount, 5, 10, QChar(u'0'));
-        const QString name = artist + QStringLiteral(" - Album %1").arg(album);
-        const QString folder = QStringLiteral("/music/") + name + u'/';
-        for (int track = 1; track <= tracksPerAlbum; ++track) {
-            songs->AddNew();
-            songs->setField(QStringLiteral("Path"), folder + QStringLiteral("%1.mp3").arg(track));
-            songs->setField(QStringLiteral("RootPath"), folder);
-            songs->setField(QStringLiteral("DisplayName"), name);
-            songs->setField(QStringLiteral("Title"), QStringLiteral("Track %1").arg(track));
-            songs->setField(QStringLiteral("Artist"), artist);
-            songs->setField(QStringLiteral("Album"), QStringLiteral("Album %1").arg(album));
-            songs->setField(QStringLiteral("Genre"), QStringLiteral("Genre %1").arg(album % 20));
-            songs->setField(QStringLiteral("TrackNo"), QStringLiteral("%1").arg(track, 2, 10, QChar(u'0')));
-            songs->setField(QStringLiteral("AlbumArt"), covers[album % coverCount]);
-            if (!songs->Update())
-                return false;
-        }
-    }
-    return db->CommitTrans();
-}
 
 } // namespace
 
@@ -104,15 +54,15 @@ int main(int argc, char** argv) {
     const QString library = dataFolder + QStringLiteral("/tracks.dat");
     QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
     QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
-    const QStringList covers = writeCovers(home.path());
+    const QStringList covers = bench::writeCovers(home.path());
     QElapsedTimer building;
     building.start();
-    if (!buildLibrary(library, covers)) {
+    if (!bench::buildLibrary(library, covers)) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
-    std::printf("library: %d tracks in %d albums, built in %.0f ms\n", albumCount * tracksPerAlbum, albumCount,
-                building.nsecsElapsed() / 1e6);
+    std::printf("library: %d tracks in %d albums, built in %.0f ms\n",
+                bench::albumCount * bench::tracksPerAlbum, bench::albumCount, building.nsecsElapsed() / 1e6);
 
     form1& main = forms::get<form1>();
     std::printf("main window: %d cover slots\n", main.X);
@@ -138,7 +88,7 @@ int main(int argc, char** argv) {
         clock.restart();
         const QSize shown = (*main.Image1)[0]->size().expandedTo(main.ImagePic->size());
         for (int slot = 0; slot < main.X; ++slot)
-            forms::LoadPicture(covers[(first + slot) % coverCount], shown);
+            forms::LoadPicture(covers[(first + slot) % bench::coverCount], shown);
         const double decodeTime = clock.nsecsElapsed() / 1e6;
         page = i == 0 ? pageTime : std::min(page, pageTime);
         decode = i == 0 ? decodeTime : std::min(decode, decodeTime);

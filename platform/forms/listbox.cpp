@@ -1,5 +1,10 @@
 #include "platform/forms/listbox.h"
 
+#include "platform/forms/image.h"
+#include "platform/forms/twips.h"
+
+#include <QMouseEvent>
+
 #include <memory>
 
 namespace forms {
@@ -53,6 +58,16 @@ QString ListBox::Text() const {
 int ListBox::itemFromPoint(const QPoint& point) const {
     const QListWidgetItem* entry = itemAt(point);
     return entry ? row(entry) : -1;
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) QListWidget::mousePressEvent(event);
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    const int shift = (keys & Qt::ShiftModifier ? 1 : 0) | (keys & Qt::ControlModifier ? 2 : 0) |
+                      (keys & Qt::AltModifier ? 4 : 0);
+    const QPointF at = event->position();
+    emit MouseDown(buttonNumber(event->button()), shift, static_cast<float>(at.x() * twipsPerPixel),
+                   static_cast<float>(at.y() * twipsPerPixel));
 }
 
 } // namespace forms

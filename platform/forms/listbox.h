@@ -7,6 +7,8 @@ namespace forms {
 // A list box with the old toolkit's semantics: ListIndex −1 means no selection, Text is
 // "" without one, removing the selected item leaves no selection, and putting a
 // ListIndex outside the list is refused (the old run-time error), leaving it as it was.
+// A mouse press raises MouseDown after a left press has selected the entry under the
+// pointer; a press with another button leaves the selection as it was.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,14 @@ public:
     // The index of the item under a point of the list (in pixels of the list's viewport),
     // or −1 when there is none.
     int itemFromPoint(const QPoint& point) const;
+
+signals:
+    // Button and Shift in the old numbering (left 1, right 2, middle 4; shift 1, ctrl 2,
+    // alt 4); X and Y in twips inside the list.
+    void MouseDown(int Button, int Shift, float X, float Y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 } // namespace forms

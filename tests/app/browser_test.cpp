@@ -287,7 +287,7 @@ TEST_F(Browser, ClicksInPlaylistModeAreRefused) {
     albums(2);
     form1& main = start();
     main.Mode = QStringLiteral("Playlist");
-    main.setCaption(main.Caption() + QStringLiteral(" - The top 100 played tracks."));
+    main.top100list = true;
     prompter->answerMsgBox(prompts::vbOK).answerMsgBox(prompts::vbOK);
     main.Image1_MouseDown(1, 1);
     main.Image1_MouseDown(1, 2);

@@ -10,6 +10,7 @@
 #include "platform/media/defaultbackend.h"
 #include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
+#include "platform/random/random.h"
 #include "player/mediastrip.h"
 
 #include <QPushButton>
@@ -36,14 +37,14 @@ protected:
 TEST_F(EndOfTrack, CountAndNextByMode) {
     struct Case {
         const char* mode;
-        const char* captionMark;
+        bool top100;           // the top-100 list is on show
         const char* firstRank; // after the end
         const char* playing;   // the file loaded afterwards
     };
     const Case cases[] = {
-        {"Normal", "", "1", "Second"},
-        {"Normal", " - The top 100 played tracks.", "", "Second"},
-        {"Shuffle", "", "", "First"}, // the random pick has the next word
+        {"Normal", false, "1", "Second"},
+        {"Normal", true, "", "Second"},
+        {"Shuffle", false, "", "Second"}, // the random pick: album 2 of 3, track 2 of 2
     };
     const int count = static_cast<int>(std::size(cases));
     auto name = [](const char* title, int i) {
@@ -55,14 +56,14 @@ TEST_F(EndOfTrack, CountAndNextByMode) {
         addTrack(albumOf(i), name("Second", i), QStringLiteral("02"));
     }
     form1& main = start();
-    const QString caption = main.Caption();
     for (int i = 0; i < count; ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(std::string(c.mode) + c.captionMark);
+        SCOPED_TRACE(std::string(c.mode) + (c.top100 ? " top 100" : ""));
         main.Mode = QStringLiteral("Normal");
         clickAlbum(main, albumOf(i));
         main.Mode = QString::fromLatin1(c.mode);
-        main.setCaption(caption + QString::fromLatin1(c.captionMark));
+        main.top100list = c.top100;
+        if (main.Mode == QLatin1String("Shuffle")) vbrandom::script({0.7, 0.6});
         finishTrack();
         EXPECT_EQ(rank(name("First", i)), QString::fromLatin1(c.firstRank));
         EXPECT_EQ(main.media1->URL(), pathOf(albumOf(i), name(c.playing, i)));

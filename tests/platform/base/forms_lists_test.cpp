@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
 
 namespace {
 
@@ -60,6 +63,37 @@ TEST(ListBox, ItemUnderAPoint) {
     list.show();
     EXPECT_EQ(list.itemFromPoint(list.visualItemRect(list.item(2)).center()), 2);
     EXPECT_EQ(list.itemFromPoint(QPoint(5, 190)), -1);
+}
+
+// A left press selects the entry under the pointer before MouseDown is raised; other
+// buttons leave the selection alone. Positions come in twips.
+TEST(ListBox, PressSelectsThenTells) {
+    forms::ListBox list;
+    list.resize(200, 200);
+    filled(list);
+    list.show();
+    QSignalSpy downs(&list, &forms::ListBox::MouseDown);
+    int selectedWhenTold = -2;
+    QObject::connect(&list, &forms::ListBox::MouseDown, [&] { selectedWhenTold = list.ListIndex(); });
+    auto press = [&list](int entry, Qt::MouseButton button, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const QPointF at = list.visualItemRect(list.item(entry)).center();
+        QMouseEvent event(QEvent::MouseButtonPress, at, list.viewport()->mapToGlobal(at), button, button,
+                          keys);
+        QApplication::sendEvent(list.viewport(), &event);
+        return at;
+    };
+    list.setListIndex(0);
+    press(2, Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs[0][0].toInt(), 2);
+    EXPECT_EQ(downs[0][1].toInt(), 5);
+    EXPECT_EQ(selectedWhenTold, 0);
+    const QPointF at = press(2, Qt::LeftButton);
+    ASSERT_EQ(downs.size(), 2);
+    EXPECT_EQ(downs[1][0].toInt(), 1);
+    EXPECT_EQ(selectedWhenTold, 2);
+    EXPECT_FLOAT_EQ(downs[1][2].toFloat(), static_cast<float>(at.x() * 15));
+    EXPECT_FLOAT_EQ(downs[1][3].toFloat(), static_cast<float>(at.y() * 15));
 }
 
 TEST(ControlArray, ElementsAreHiddenCopiesOfElementZero) {
