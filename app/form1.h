@@ -264,16 +264,15 @@ private:
     bool jukeboxTrackEnded();
     void createJukebox();
     bool isRandomRefill(int index) const;
-    void appendToQueue(const QString& text, const QString& path, bool randomRefill);
     void removeFromQueue(int index);
     void selectQueueHead();
     void queueMovesOn(bool mayRefill);
     void passOverQueueHead();
     void clearListing();
     void refreshGrid();
+    void leaveFor(const QString& mode);
     void refillQueue(const QString& album, const QString& title);
-    void restartTop100();
-    void playTop100();
+    void startTop100(bool notice);
     std::optional<QString> trackPath(const QString& album, const QString& title);
     bool countPlay(const QString& sql);
     void audioOutputFailed(const QString& reason);

@@ -67,7 +67,7 @@ bool form1::trackEnded() {
         // A shuffled playlist starts again with a fresh draw; a shuffled album ends here.
         if (playlist && playlistshuff) {
             if (top100list)
-                restartTop100();
+                startTop100(false);
             else
                 mnuadd_Click(MarkPlay);
         }

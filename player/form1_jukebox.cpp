@@ -83,12 +83,6 @@ bool form1::isRandomRefill(int index) const {
     return entry && entry->data(randomRefillRole).toBool();
 }
 
-void form1::appendToQueue(const QString& text, const QString& path, bool randomRefill) {
-    Jukelist->AddItem(text);
-    Jukelist->item(Jukelist->ListCount() - 1)->setData(randomRefillRole, randomRefill);
-    jukepathlist->AddItem(path);
-}
-
 void form1::removeFromQueue(int index) {
     Jukelist->RemoveItem(index);
     jukepathlist->RemoveItem(index);
@@ -100,7 +94,9 @@ void form1::selectQueueHead() {
 }
 
 void form1::queueTrack(const QString& text, const QString& path, bool randomRefill) {
-    appendToQueue(text, path, randomRefill);
+    Jukelist->AddItem(text);
+    Jukelist->item(Jukelist->ListCount() - 1)->setData(randomRefillRole, randomRefill);
+    jukepathlist->AddItem(path);
     if (Jukelist->ListCount() != 1) return;
     selectQueueHead();
     Jukeplayer();
@@ -272,13 +268,17 @@ void form1::mnunormal_Click() {
     app::stopplayer();
     newTrackSource();
     clearListing();
-    if (Mode != app::mode::Jukemode) {
-        Mode = app::mode::Normal;
-        refreshGrid();
-    } else {
-        Mode = app::mode::Normal;
+    leaveFor(app::mode::Normal);
+}
+
+// Sets the play mode and rebuilds the grid for it, leaving the jukebox if it was on.
+void form1::leaveFor(const QString& mode) {
+    const bool jukebox = Mode == app::mode::Jukemode;
+    Mode = mode;
+    if (jukebox)
         notjukemode();
-    }
+    else
+        refreshGrid();
 }
 
 void form1::notjukemode() {

@@ -32,13 +32,7 @@ void form1::mnushuff_Click() {
 
 void form1::shuffleGo() {
     app::stopplayer();
-    if (Mode == app::mode::Jukemode) {
-        Mode = app::mode::Shuffle;
-        notjukemode();
-    } else {
-        Mode = app::mode::Shuffle;
-        refreshGrid();
-    }
+    leaveFor(app::mode::Shuffle);
     const QString albums = QString::number(ListAlbums->ListCount());
     setCaption(genre == app::noGenreFilter
                    ? QStringLiteral("Varlow: ") + albums + QStringLiteral(" albums loaded.  Mode = ") + Mode
@@ -80,8 +74,6 @@ void form1::RandomSub() {
         for (; !tracks->eof(); tracks->MoveNext())
             SongsTidy->AddItem(tracks->text(QStringLiteral("Title")));
         SongsTidy->setListIndex(randomIndex(SongsTidy->ListCount()));
-        tracks.reset();
-        library.reset();
         if (Mode != app::mode::Jukemode) {
             newTrackSource();
             player();
@@ -98,13 +90,10 @@ void form1::refillQueue(const QString& album, const QString& title) {
     auto library = app::openLibrary();
     auto row = library ? library->OpenRecordset(songs::albumTrackPathToQueue(album, title)) : nullptr;
     if (!row || row->eof()) return;
-    const QString path = row->text(0);
-    row.reset();
-    library.reset();
     Label8->setCaption(title);
     queueTrack(title + QStringLiteral(" - ") + album +
                    QStringLiteral("  ...[Random track added By Varlow - Hey, the list was empty!]"),
-               path, true);
+               row->text(0), true);
 }
 
 void form1::mnuplayshuff_Click() {

@@ -21,41 +21,28 @@ constexpr int fullEnough = 10;
 void form1::mnutop100_Click() {
     genre = app::noGenreFilter;
     Label4->hide();
-    if (Mode == app::mode::Jukemode) {
-        Mode = app::mode::Playlist;
-        notjukemode();
-    } else {
-        Mode = app::mode::Playlist;
-        refreshGrid();
-    }
+    leaveFor(app::mode::Playlist);
     setCaption(Caption() + QStringLiteral(" - The top 100 played tracks."));
     top100list = true;
     // The list has no playlist menu entry of its own.
     MarkPlay = 0;
+    startTop100(true);
+}
+
+// Fills the list and plays its first entry; with `notice`, a list still short tells the
+// user that it grows. A shuffled list that has played through starts again without it.
+void form1::startTop100(bool notice) {
     if (!top100fill()) {
         prompts::MsgBox(QStringLiteral("Help! Song Not Found or other error!"), prompts::vbOKOnly,
                         app::apptitle, this);
         return;
     }
-    if (SongsTidy->ListCount() < fullEnough)
+    if (notice && SongsTidy->ListCount() < fullEnough)
         prompts::MsgBox(
             QStringLiteral("The 100 songs starts out empty but the playlist will grow as more music is "
                            "played - this message will stop appearing once the list has grown to 10 "
                            "songs or more..."),
             prompts::vbOKOnly, app::apptitle, this);
-    playTop100();
-}
-
-// A shuffled list that has played through starts again with a fresh draw.
-void form1::restartTop100() {
-    if (top100fill())
-        playTop100();
-    else
-        prompts::MsgBox(QStringLiteral("Help! Song Not Found or other error!"), prompts::vbOKOnly,
-                        app::apptitle, this);
-}
-
-void form1::playTop100() {
     if (SongsTidy->ListCount() == 0) return;
     SongsTidy->setListIndex(0);
     playlistpath->setListIndex(0);
