@@ -308,7 +308,8 @@ QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers
 }
 
 // A JPEG picture is written as it is, any other as JPEG; a file that cannot be written
-// whole leaves nothing behind.
+// whole leaves nothing behind. The cover file is hidden, so that the folder-picture rule
+// of the folder's other albums passes it over; one that cannot be hidden is still used.
 bool tagscan::saveCover(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -317,7 +318,9 @@ bool tagscan::saveCover(const QString& path) const {
     } else if (!QImage::fromData(coverData).save(&file, "JPG", 90)) {
         return false;
     }
-    return file.commit();
+    if (!file.commit()) return false;
+    shell::setHidden(path, true);
+    return true;
 }
 
 void tagscan::afterEntry() {
