@@ -96,6 +96,7 @@ public:
     void Command4_Click();
     void ImagePic_Click();
     void media1_PlayStateChange(int NewState);
+    void media1_MediaError(const QString& url);
     void Timer2_Timer();
     void Slider1_Scroll();
     void Slider1_MouseUp(int Button, int Shift, float X, float Y);
@@ -155,6 +156,7 @@ public:
     QLabel* ImageBank1 = nullptr;     // holds the stand-by cover
     forms::Label* LblPlaying = nullptr; // the album listed
     forms::Label* Label4 = nullptr;     // the genre banner
+    forms::Label* passedOverNote = nullptr; // names the file last passed over as unplayable
     forms::Label* Label2 = nullptr;     // hidden: random track when the queue runs out
     forms::Label* Label3 = nullptr;     // hidden: shuffle the queue
     forms::ListBox* SongsTidy = nullptr; // the track list
@@ -164,6 +166,7 @@ public:
     forms::ListBox* Artistcount = nullptr;  // hidden: artist names, filled by the statistics window
     forms::ListBox* artist2 = nullptr;      // hidden: each artist's play count as text
     QTimer* Timer2 = nullptr;         // seek-bar timer
+    QTimer* noteTimer = nullptr;      // hides passedOverNote again
     media::Player* media1 = nullptr;  // the media player
     MediaStrip* media1View = nullptr; // the media player's own interface (settings column wmp)
 
@@ -224,8 +227,14 @@ private:
     void shuffledPick();
     void showCover(const QString& albumArt);
     void seekToEnd();
-    bool trackEnded();
-    bool jukeboxTrackEnded();
+    // How a track left the player: played to its end, or passed over because its file
+    // cannot be played. Either way what follows it starts by play mode; only a played
+    // track is counted.
+    enum class TrackEnd { Played, PassedOver };
+    void trackFinished(TrackEnd how);
+    bool trackEnded(TrackEnd how);
+    bool jukeboxTrackEnded(TrackEnd how);
+    void notePassedOver(const QString& url);
     bool countPlay(const QString& sql);
     void audioOutputFailed(const QString& reason);
 
@@ -239,4 +248,5 @@ private:
     bool albumshuff = false;
     bool shuffdone = false;
     int mediaended = 0;
+    int passedOverInARow = 0; // files passed over since a track last started to play
 };
