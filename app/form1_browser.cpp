@@ -101,6 +101,9 @@ void form1::Thumbs() {
     setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
     layoutLetterBar();
     layoutGrid();
+    // The covers were brought to the front as they were laid out; the letter bar stays
+    // above them, whole and clickable.
+    letterbar->raise();
 }
 
 namespace {

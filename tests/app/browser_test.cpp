@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -376,6 +377,30 @@ TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
     main.Label6_MouseMove();
     EXPECT_TRUE(main.letterbar->isVisible());
     EXPECT_EQ(main.letterbar->x(), px(forms::Width(main.Picture1) / 2 - 5340));
+}
+
+// Every grid rebuild (here a genre choice) brings the covers to the front; the letter bar
+// stays above them, each letter whole and the one a click there reaches.
+TEST_F(Browser, LetterBarStaysAboveTheCoversAfterARebuild) {
+    prepareLibrary();
+    for (int i = 0; i < 20; ++i)
+        addSong({album(i), QStringLiteral("Track"), QStringLiteral("01"), QStringLiteral("Rock")});
+    form1& main = start();
+    main.show();
+    main.Image6_MouseMove(); // out and in again: the bar is placed on the panel as it is now
+    main.Label6_MouseMove();
+    main.Label4_Click();
+    main.mnujbgenre->hide();
+    ASSERT_EQ(forms::shownCaption(main.mnuglist->Caption(1)), QStringLiteral("Rock"));
+    main.mnuglist_Click(1);
+    ASSERT_EQ(main.X, 15);
+    ASSERT_TRUE(main.letterbar->isVisible());
+    main.Charlabel->forEach([&main](int index, forms::Label* letter) {
+        const QRect area = letter->rect();
+        for (const QPoint at : {QPoint(area.center().x(), area.top()), area.center(),
+                                QPoint(area.center().x(), area.bottom())})
+            EXPECT_EQ(main.Picture1->childAt(letter->mapTo(main.Picture1, at)), letter) << index;
+    });
 }
 
 } // namespace
