@@ -70,7 +70,9 @@ Slider::Slider(QWidget* parent)
       m_PicFullFill(pictures().PicFullFill), m_PicEmptyFill(pictures().PicEmptyFill),
       m_PicFullFill2(pictures().PicFullFill2), m_PicEmptyFill2(pictures().PicEmptyFill2) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys belong to the window around the bar (the main window pages and jumps with them);
+    // a click must not take them over. Arrow keys sent to the bar still move it.
+    setFocusPolicy(Qt::NoFocus);
     DrawSlider();
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "controls/fader.h"
+#include "controls/slider.h"
 #include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
@@ -13,6 +15,10 @@
 #include "platform/prompts/prompts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QImage>
 #include <QCoreApplication>
 #include <QMenu>
@@ -377,6 +383,26 @@ TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
     main.Label6_MouseMove();
     EXPECT_TRUE(main.letterbar->isVisible());
     EXPECT_EQ(main.letterbar->x(), px(forms::Width(main.Picture1) / 2 - 5340));
+}
+
+// A click on the seek bar, the fader or a transport button leaves the keys with the
+// window: "." still pages, a letter still jumps, and the seek bar keeps following the track.
+TEST_F(Browser, KeysReachTheWindowAfterAClickOnThePlayer) {
+    albums(30);
+    form1& main = start(12000, 9615);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (QWidget* control : std::initializer_list<QWidget*>{main.Slider1, main.Fader1, main.Command4}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+        ASSERT_TRUE(main.Timer2->isActive());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Period);
+        EXPECT_EQ((*main.Label1)[0]->Caption(), album(12));
+        EXPECT_TRUE(main.Timer2->isActive());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A);
+        EXPECT_EQ((*main.Label1)[0]->Caption(), album(0));
+    }
 }
 
 // Every grid rebuild (here a genre choice) brings the covers to the front; the letter bar
