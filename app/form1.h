@@ -212,6 +212,7 @@ private:
     void createPlayer();
     void layoutToScreen();
     void findLibrary();
+    static QString makeLibrary(const QString& folder, const QString& library);
     void readStartMode();
     void firstRun();
     int librarySongCount() const;
