@@ -233,7 +233,7 @@ void form1::createRightPanel() {
     if (const auto standBy = forms::LoadPicture(shell::assetPath(QStringLiteral("files/NoCover.jpg"))))
         ImageBank1->setPixmap(*standBy);
 
-    LblPlaying = forms::newLabel(Frame2, QString());
+    LblPlaying = forms::newLabel(Frame2, QStringLiteral("Click on an Album to start..."));
     forms::place(LblPlaying, 120, 4600, 3735, 540);
     LblPlaying->setWordWrap(true);
     LblPlaying->setAlignment(Qt::AlignCenter);
@@ -245,11 +245,9 @@ void form1::createRightPanel() {
     Label4->setObjectName(QStringLiteral("Label4"));
     tracked(Label4);
     connect(Label4, &forms::Label::Click, this, &form1::Label4_Click);
-    // The banner shows a frame while the left button is down on it.
+    // The banner shows a frame while a mouse button, whichever, is down on it.
     connect(Label4, &forms::Label::MouseDown, this, [this] { Label4->setFrameShape(QFrame::Box); });
-    connect(Label4, &forms::Label::MouseUp, this, [this](int Button) {
-        if (Button == 1) Label4->setFrameShape(QFrame::NoFrame);
-    });
+    connect(Label4, &forms::Label::MouseUp, this, [this] { Label4->setFrameShape(QFrame::NoFrame); });
 
     SongsTidy = new forms::ListBox(Frame2);
     place(SongsTidy, 120, 5560, 3735, 2000);

@@ -12,6 +12,7 @@
 #include "platform/forms/listbox.h"
 #include "platform/forms/menuarray.h"
 #include "platform/forms/twips.h"
+#include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
 
 #include <QAction>
@@ -255,7 +256,12 @@ TEST_F(Browser, LeftClickListsTheAlbumInTrackOrder) {
     addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Beta"), QStringLiteral("01")});
     addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Alpha"), QStringLiteral("01")});
     addSong({QStringLiteral("Other"), QStringLiteral("x")});
+    // A row without a title (first in track order) is not listed.
+    auto library = db::Database::OpenDatabase(libraryPath());
+    ASSERT_TRUE(library->Execute(QStringLiteral(
+        "INSERT INTO Song (Path, DisplayName, TrackNo) VALUES ('/music/untitled.mp3', 'Bob''s - Best', '00')")));
     form1& main = start();
+    EXPECT_EQ(main.LblPlaying->Caption(), QStringLiteral("Click on an Album to start..."));
     main.Image1_MouseDown(0, 1);
     EXPECT_EQ(main.marker, 0);
     EXPECT_EQ(app::selalbum, QStringLiteral("Bob's - Best"));
@@ -278,6 +284,22 @@ TEST_F(Browser, LeftClickUnderAGenreListsOnlyThatGenre) {
     main.Image1_MouseDown(0, 1);
     ASSERT_EQ(main.SongsTidy->ListCount(), 1);
     EXPECT_EQ(main.SongsTidy->List(0), QStringLiteral("Rocky"));
+}
+
+// The genre banner is framed while a mouse button is down on it, whichever button.
+TEST_F(Browser, GenreBannerIsFramedWhileAnyButtonIsDown) {
+    albums(1);
+    form1& main = start();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        for (const auto& [type, shape] : {std::pair{QEvent::MouseButtonPress, QFrame::Box},
+                                          std::pair{QEvent::MouseButtonRelease, QFrame::NoFrame}}) {
+            QMouseEvent event(type, QPointF(2, 2), main.Label4->mapToGlobal(QPointF(2, 2)), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main.Label4, &event);
+            EXPECT_EQ(main.Label4->frameShape(), shape) << button << ' ' << type;
+        }
+        main.mnujbgenre->hide();
+    }
 }
 
 TEST_F(Browser, ClickOnAnEmptySlotDoesNothing) {
@@ -311,6 +333,10 @@ TEST_F(Browser, JukeboxModeListsWithoutPlaying) {
     main.Mode = QStringLiteral("Jukemode");
     main.Image1_MouseDown(0, 1);
     EXPECT_EQ(main.SongsTidy->ListCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.media1->URL(), QString());
+    EXPECT_EQ(main.media1->playState(), media::Stopped);
+    EXPECT_TRUE(main.Command1->isEnabled()); // the transport is not in its playing state either
 }
 
 TEST_F(Browser, RightClickShowsTheAlbumMenuWithItsSkipMark) {
@@ -363,6 +389,15 @@ TEST_F(Browser, SettingsRowShapesTheWindow) {
     EXPECT_FALSE(main.Image12->pixmap().isNull());
     EXPECT_TRUE(main.Picture3->isHidden());
     EXPECT_EQ(main.Label2->Caption(), QStringLiteral("True"));
+    EXPECT_EQ(forms::BackColor(&main), QApplication::palette().color(QPalette::Window));
+
+    // An unreadable colour after a good one leaves the good one.
+    setSetting(QStringLiteral("Colours"), QStringLiteral("65280"));
+    main.unloader();
+    EXPECT_EQ(forms::BackColor(&main), QColor(0, 255, 0));
+    setSetting(QStringLiteral("Colours"), QStringLiteral("bad"));
+    main.unloader();
+    EXPECT_EQ(forms::BackColor(&main), QColor(0, 255, 0));
 }
 
 TEST_F(Browser, BadCoverSizesFallBackToTheDefault) {
