@@ -306,7 +306,10 @@ TEST_F(Rescan, AddToLibrary) {
         (QList<QStringList>{{two + QStringLiteral("2.wma"), two}, {two + QStringLiteral("2.wma"), two}}));
     EXPECT_EQ(albums(main), (QStringList{QStringLiteral("No Artist Specified - Not Specified"),
                                          QStringLiteral("Old - Album")}));
-    EXPECT_GT(main.X, 0);
+    // The grid was rebuilt: it shows the new album first.
+    ASSERT_EQ(main.X, 2);
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("No Artist Specified - Not Specified"));
+    EXPECT_EQ((*main.Label1)[1]->Caption(), QStringLiteral("Old - Album"));
     EXPECT_TRUE(scanner.Picture9->isHidden());
 }
 
