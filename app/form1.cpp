@@ -435,3 +435,8 @@ void form1::UnloadAll(quintptr CallingWindowHandle) {
         if (window->hWnd() != CallingWindowHandle)
             forms::Unload(*window);
 }
+
+void form1::lockLibrary(bool locked) {
+    Picture1->setEnabled(!locked);
+    Picture2->setEnabled(!locked);
+}

@@ -51,6 +51,10 @@ public:
     // Procedures the other windows call.
     void UnloadAll(quintptr CallingWindowHandle);
     void cleantagscan();
+    // While the scanner walks a folder: the grid and the button strip (the album menu, the
+    // options that open the scanner, the ripper and the settings) are locked; the player,
+    // the track list and the genre banner stay live.
+    void lockLibrary(bool locked);
     void playlistsload();
     void playlistMenuRefresh();
     void albumlister();
