@@ -81,7 +81,7 @@ void VarlowRip::RipTracks() {
         if (item(i)->checkState(colTrack) != Qt::Checked) continue;
         PrgTotal->setValue(PrgTotal->Value() + 1);
         if (item(i)->text(colType) != QLatin1String("Audio")) {
-            setProgress(i, QStringLiteral("Not audio - passed over"));
+            setProgress(i, QStringLiteral("Passed over (data)"));
             continue;
         }
         CurrentTrack = i;

@@ -353,7 +353,7 @@ TEST_F(Ripping, ADataTrackIsPassedOverWithANote) {
     EXPECT_EQ(messages(), QStringList{"Track(s) successfully ripped and catalogued..."});
     EXPECT_EQ(files(folder()), QStringList({"01.  One.mp3", "03.  Three.mp3"}));
     EXPECT_EQ(rows("N\u00e4tter").size(), 2);
-    EXPECT_EQ(column(rip, Progress), QStringList({"Done", "Not audio - passed over", "Done"}));
+    EXPECT_EQ(column(rip, Progress), QStringList({"Done", "Passed over (data)", "Done"}));
     EXPECT_EQ(rip.PrgTotal->Value(), 3);
     EXPECT_EQ(forms::get<form1>().ListAlbums->findItems(album, Qt::MatchExactly).size(), 1);
 
