@@ -359,7 +359,8 @@ QString form1::makeLibrary(const QString& folder, const QString& library) {
         return cannot(QStringLiteral("write in the folder"), folder, errno);
 
     if (QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library)) {
-        QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(library,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         if (db::Database::OpenDatabase(library)) return QString();
     }
     // A missing or damaged template: the file we just made is ours to replace.

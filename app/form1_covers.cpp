@@ -57,11 +57,9 @@ void form1::picker() {
         for (; !tracks->eof(); tracks->MoveNext()) {
             // A row without a title has nothing to list, nor to look its file up by.
             const auto title = app::CStr(tracks->field(1));
-            if (!title)
-                continue;
+            if (!title) continue;
             SongsTidy->AddItem(*title);
-            if (albumshuff)
-                shufflist->AddItem(*title);
+            if (albumshuff) shufflist->AddItem(*title);
         }
     }
     SongsTidy->setListIndex(0);

@@ -106,7 +106,7 @@ protected:
 
 private:
     tagscan& window;
-    std::vector<QPointer<forms::Form>> guarded; // kept from closing
+    std::vector<QPointer<forms::Form>> guarded;                 // kept from closing
     std::vector<std::pair<QPointer<forms::Form>, bool>> others; // disabled, with their state before
 };
 

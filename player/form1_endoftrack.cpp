@@ -70,12 +70,11 @@ void form1::trackFinished(TrackEnd how) {
 // over, and how many went before it without a track playing in between.
 void form1::notePassedOver(const QString& url) {
     const QString name = QStringLiteral("\"") + QFileInfo(url).fileName() + u'"';
-    passedOverNote->setCaption(
-        forms::literalCaption(passedOverInARow == 1
-                                  ? QStringLiteral("Passed over ") + name + QStringLiteral(": it cannot be played.")
-                                  : QStringLiteral("Passed over %1 files that cannot be played, the last ")
-                                            .arg(passedOverInARow) +
-                                        name + u'.'));
+    passedOverNote->setCaption(forms::literalCaption(
+        passedOverInARow == 1
+            ? QStringLiteral("Passed over ") + name + QStringLiteral(": it cannot be played.")
+            : QStringLiteral("Passed over %1 files that cannot be played, the last ").arg(passedOverInARow) +
+                  name + u'.'));
     passedOverNote->setToolTip(url);
     forms::setForeColor(passedOverNote, app::colourFromText(app::textcolour));
     forms::place(passedOverNote, 120, forms::Top(SongsTidy) + forms::Height(SongsTidy) + 30, 3735, 600);

@@ -383,8 +383,7 @@ QString VarlowRip::destination() const {
     QString root = RipRoot;
     while (root.endsWith(u'/'))
         root.chop(1);
-    const QString album =
-        safeName(Text2->text()) + QStringLiteral(" - ") + safeName(Text1->text());
+    const QString album = safeName(Text2->text()) + QStringLiteral(" - ") + safeName(Text1->text());
     return root + u'/' + fitted(album, longestName) + u'/';
 }
 

@@ -17,13 +17,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QImage>
-#include <QCoreApplication>
-#include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
@@ -258,8 +258,8 @@ TEST_F(Browser, LeftClickListsTheAlbumInTrackOrder) {
     addSong({QStringLiteral("Other"), QStringLiteral("x")});
     // A row without a title (first in track order) is not listed.
     auto library = db::Database::OpenDatabase(libraryPath());
-    ASSERT_TRUE(library->Execute(QStringLiteral(
-        "INSERT INTO Song (Path, DisplayName, TrackNo) VALUES ('/music/untitled.mp3', 'Bob''s - Best', '00')")));
+    ASSERT_TRUE(library->Execute(QStringLiteral("INSERT INTO Song (Path, DisplayName, TrackNo) VALUES "
+                                                "('/music/untitled.mp3', 'Bob''s - Best', '00')")));
     form1& main = start();
     EXPECT_EQ(main.LblPlaying->Caption(), QStringLiteral("Click on an Album to start..."));
     main.Image1_MouseDown(0, 1);
@@ -458,8 +458,8 @@ TEST_F(Browser, LetterBarStaysAboveTheCoversAfterARebuild) {
     ASSERT_TRUE(main.letterbar->isVisible());
     main.Charlabel->forEach([&main](int index, forms::Label* letter) {
         const QRect area = letter->rect();
-        for (const QPoint at : {QPoint(area.center().x(), area.top()), area.center(),
-                                QPoint(area.center().x(), area.bottom())})
+        for (const QPoint at :
+             {QPoint(area.center().x(), area.top()), area.center(), QPoint(area.center().x(), area.bottom())})
             EXPECT_EQ(main.Picture1->childAt(letter->mapTo(main.Picture1, at)), letter) << index;
     });
 }

@@ -179,7 +179,8 @@ TEST_F(Startup, DataFolderThatCannotBeMadeIsReportedAndTheWindowKeepsItsLook) {
 
     ASSERT_EQ(prompter->prompts().size(), 1u);
     const QString text = prompter->prompts()[0].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Cannot create the folder ") + folder + QStringLiteral(": "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cannot create the folder ") + folder + QStringLiteral(": ")))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Could not find file"))) << text.toStdString();
     EXPECT_FALSE(forms::isLoaded<DialogStart>());
     EXPECT_FALSE(main.Image12->pixmap().isNull()); // the default skin's buttons

@@ -304,9 +304,9 @@ TEST_F(Rescan, ThePlayerStaysLiveDuringAWalk) {
         checked = true;
         ASSERT_TRUE(scanner.walking());
         // Play is off while a track plays, as ever.
-        for (QWidget* control : std::initializer_list<QWidget*>{main.Command2, main.Command3, main.Command4,
-                                                                main.Slider1, main.Fader1, main.ImagePic,
-                                                                main.SongsTidy})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{main.Command2, main.Command3, main.Command4, main.Slider1,
+                                             main.Fader1, main.ImagePic, main.SongsTidy})
             EXPECT_TRUE(control->isEnabled()) << control->toolTip().toStdString();
         main.Command2->click();
         QCoreApplication::processEvents();

@@ -187,8 +187,9 @@ TEST_F(Walk, ACoverFileWrittenForOneAlbumIsNotAnotherAlbumsFolderPicture) {
               {{QStringLiteral("Author"), QStringLiteral("ZZZ_Alpha")},
                {QStringLiteral("WM/AlbumTitle"), QStringLiteral("First")}},
               {picture(Qt::red)});
-    makeTrack(music(QStringLiteral("mixed/2.mp3")), {{QStringLiteral("Author"), QStringLiteral("Beta")},
-                                                     {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Second")}});
+    makeTrack(music(QStringLiteral("mixed/2.mp3")),
+              {{QStringLiteral("Author"), QStringLiteral("Beta")},
+               {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Second")}});
     const QString cover = QStringLiteral("ZZZ_ZZZ_Alpha - First.jpg");
 
     tagscan& scanner = rescan(music(), true);

@@ -158,7 +158,8 @@ TEST_F(EndOfTrack, UnplayableFilesArePassedOverUncountedWithOneNote) {
     EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("Second")));
     EXPECT_EQ(main.media1->playState(), media::Playing);
     EXPECT_EQ(main.SongsTidy->ListIndex(), 1);
-    EXPECT_EQ(main.passedOverNote->Caption(), QStringLiteral("Passed over \"First.mp3\": it cannot be played."));
+    EXPECT_EQ(main.passedOverNote->Caption(),
+              QStringLiteral("Passed over \"First.mp3\": it cannot be played."));
     EXPECT_EQ(main.passedOverNote->toolTip(), pathOf(album, QStringLiteral("First")));
     EXPECT_TRUE(main.passedOverNote->isVisibleTo(&main));
 
@@ -171,7 +172,8 @@ TEST_F(EndOfTrack, UnplayableFilesArePassedOverUncountedWithOneNote) {
     EXPECT_EQ(main.SongsTidy->ListIndex(), 3);
     EXPECT_NE(main.media1->playState(), media::Playing);
     EXPECT_FALSE(main.Timer2->isActive());
-    EXPECT_EQ(main.passedOverNote->Caption(), QStringLiteral("Passed over \"Fourth.mp3\": it cannot be played."));
+    EXPECT_EQ(main.passedOverNote->Caption(),
+              QStringLiteral("Passed over \"Fourth.mp3\": it cannot be played."));
     EXPECT_TRUE(prompter->prompts().empty());
 
     EXPECT_TRUE(main.noteTimer->isActive()); // the note goes after a while
