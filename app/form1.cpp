@@ -18,13 +18,18 @@
 #include "tables/song.h"
 #include "windows/DialogStart.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 using forms::place;
 
@@ -229,7 +234,7 @@ void form1::createRightPanel() {
     if (const auto standBy = forms::LoadPicture(shell::assetPath(QStringLiteral("files/NoCover.jpg"))))
         ImageBank1->setPixmap(*standBy);
 
-    LblPlaying = forms::newLabel(Frame2, QString());
+    LblPlaying = forms::newLabel(Frame2, QStringLiteral("Click on an Album to start..."));
     forms::place(LblPlaying, 120, 4600, 3735, 540);
     LblPlaying->setWordWrap(true);
     LblPlaying->setAlignment(Qt::AlignCenter);
@@ -241,11 +246,9 @@ void form1::createRightPanel() {
     Label4->setObjectName(QStringLiteral("Label4"));
     tracked(Label4);
     connect(Label4, &forms::Label::Click, this, &form1::Label4_Click);
-    // The banner shows a frame while the left button is down on it.
+    // The banner shows a frame while a mouse button, whichever, is down on it.
     connect(Label4, &forms::Label::MouseDown, this, [this] { Label4->setFrameShape(QFrame::Box); });
-    connect(Label4, &forms::Label::MouseUp, this, [this](int Button) {
-        if (Button == 1) Label4->setFrameShape(QFrame::NoFrame);
-    });
+    connect(Label4, &forms::Label::MouseUp, this, [this] { Label4->setFrameShape(QFrame::NoFrame); });
 
     SongsTidy = new forms::ListBox(Frame2);
     place(SongsTidy, 120, 5560, 3735, 2000);
@@ -335,28 +338,43 @@ void form1::Form_Load() {
 }
 
 // Finds the library in the data folder, making it from the template beside the program
-// on the first start. An existing file is never replaced.
+// on the first start. An existing file is never replaced. What went wrong is told as it
+// happened: the folder that could not be made, not the file then missing from it.
 void form1::findLibrary() {
     const QString folder = app::SpecialFolderPath(shell::CSIDL_COMMON_DOCUMENTS) + QStringLiteral("/Varlow");
     const QString library = folder + QStringLiteral("/tracks.dat");
     app::dbpathvar = library;
 
     QString error;
-    if (!QFileInfo::exists(library)) {
-        QDir().mkpath(folder);
-        const bool copied = QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
-        if (copied)
-            QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        // A missing or damaged template: the file we just made is ours to replace.
-        if (!copied || !db::Database::OpenDatabase(library)) {
-            QFile::remove(library);
-            db::createLibrary(library, &error);
-        }
-    }
-    if (!db::Database::OpenDatabase(library, &error))
+    if (!QFileInfo::exists(library)) error = makeLibrary(folder, library);
+    if (error.isEmpty()) db::Database::OpenDatabase(library, &error);
+    if (!error.isEmpty())
         prompts::MsgBox(QStringLiteral("Varlow could not open its music library:\n\n") + library +
-                            (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error),
+                            QStringLiteral("\n\n") + error,
                         prompts::vbExclamation, app::apptitle, this);
+}
+
+// Makes the data folder and a new library in it; why it could not, or "" when it did.
+QString form1::makeLibrary(const QString& folder, const QString& library) {
+    auto cannot = [](const QString& what, const QString& path, int code) {
+        return QStringLiteral("Cannot %1 %2: %3.")
+            .arg(what, path, QString::fromStdString(std::generic_category().message(code)).toLower());
+    };
+    std::error_code failure;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), failure);
+    if (failure) return cannot(QStringLiteral("create the folder"), folder, failure.value());
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return cannot(QStringLiteral("write in the folder"), folder, errno);
+
+    if (QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library)) {
+        QFile::setPermissions(library,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (db::Database::OpenDatabase(library)) return QString();
+    }
+    // A missing or damaged template: the file we just made is ours to replace.
+    QFile::remove(library);
+    QString error;
+    return db::createLibrary(library, &error) ? QString() : error;
 }
 
 void form1::layoutToScreen() {
@@ -425,4 +443,9 @@ void form1::UnloadAll(quintptr CallingWindowHandle) {
     for (forms::Form* window : forms::loadedForms())
         if (window->hWnd() != CallingWindowHandle)
             forms::Unload(*window);
+}
+
+void form1::lockLibrary(bool locked) {
+    Picture1->setEnabled(!locked);
+    Picture2->setEnabled(!locked);
 }

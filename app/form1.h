@@ -52,6 +52,10 @@ public:
     // Procedures the other windows call.
     void UnloadAll(quintptr CallingWindowHandle);
     void cleantagscan();
+    // While the scanner walks a folder: the grid and the button strip (the album menu, the
+    // options that open the scanner, the ripper and the settings) are locked; the player,
+    // the track list and the genre banner stay live.
+    void lockLibrary(bool locked);
     void playlistsload();
     void playlistMenuRefresh();
     void albumlister();
@@ -115,6 +119,7 @@ public:
     void Command4_Click();
     void ImagePic_Click();
     void media1_PlayStateChange(int NewState);
+    void media1_MediaError(const QString& url);
     void Timer2_Timer();
     void Slider1_Scroll();
     void Slider1_MouseUp(int Button, int Shift, float X, float Y);
@@ -183,6 +188,7 @@ public:
     QLabel* ImageBank1 = nullptr;     // holds the stand-by cover
     forms::Label* LblPlaying = nullptr; // the album listed
     forms::Label* Label4 = nullptr;     // the genre banner
+    forms::Label* passedOverNote = nullptr; // names the file last passed over as unplayable
     forms::Label* Label2 = nullptr;     // hidden: random track when the queue runs out
     forms::Label* Label3 = nullptr;     // hidden: shuffle the queue
     forms::ListBox* SongsTidy = nullptr; // the track list
@@ -196,6 +202,7 @@ public:
     forms::Image* jukepic = nullptr;        // the cover of the queue entry playing
     forms::Label* Label8 = nullptr;         // hidden: the title last queued
     QTimer* Timer2 = nullptr;         // seek-bar timer
+    QTimer* noteTimer = nullptr;      // hides passedOverNote again
     media::Player* media1 = nullptr;  // the media player
     MediaStrip* media1View = nullptr; // the media player's own interface (settings column wmp)
 
@@ -245,6 +252,7 @@ private:
     void createPlayer();
     void layoutToScreen();
     void findLibrary();
+    static QString makeLibrary(const QString& folder, const QString& library);
     void readStartMode();
     void firstRun();
     int librarySongCount() const;
@@ -260,20 +268,25 @@ private:
     void shuffledPick();
     void showCover(QLabel* image, const QString& albumArt);
     void seekToEnd();
-    bool trackEnded();
-    bool jukeboxTrackEnded();
     void createJukebox();
     bool isRandomRefill(int index) const;
     void removeFromQueue(int index);
     void selectQueueHead();
     void queueMovesOn(bool mayRefill);
-    void passOverQueueHead();
     void clearListing();
     void refreshGrid();
     void leaveFor(const QString& mode);
     void refillQueue(const QString& album, const QString& title);
     void startTop100(bool notice);
     std::optional<QString> trackPath(const QString& album, const QString& title);
+    // How a track left the player: played to its end, or passed over because its file
+    // cannot be played. Either way what follows it starts by play mode; only a played
+    // track is counted.
+    enum class TrackEnd { Played, PassedOver };
+    void trackFinished(TrackEnd how);
+    bool trackEnded(TrackEnd how);
+    bool jukeboxTrackEnded(TrackEnd how);
+    void notePassedOver(const QString& url);
     bool countPlay(const QString& sql);
     void audioOutputFailed(const QString& reason);
 
@@ -289,5 +302,5 @@ private:
     int mediaended = 0;
     std::optional<int> gridHeight; // the grid's height before the queue took its foot
     int skipcount = 0;        // random picks in a row that fell on albums set to skip
-    bool passingOver = false; // queue entries that cannot be played are being passed over
+    int passedOverInARow = 0; // files passed over since a track last started to play
 };

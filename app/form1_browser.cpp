@@ -102,6 +102,9 @@ void form1::Thumbs() {
     top100list = false;
     layoutLetterBar();
     layoutGrid();
+    // The covers were brought to the front as they were laid out; the letter bar stays
+    // above them, whole and clickable.
+    letterbar->raise();
 }
 
 namespace {
@@ -116,7 +119,13 @@ std::optional<qreal> pointSize(const std::optional<QString>& text) {
 } // namespace
 
 void form1::applySettings() {
-    if (const auto row = app::readSettings(settings::thumbsColumns())) {
+    auto row = app::readSettings(settings::thumbsColumns());
+    // A settings row that cannot be read at start: the window takes the look of a new
+    // library rather than none at all.
+    if (!row && firstthumbs)
+        if (const auto defaults = db::Database::OpenNewInMemory())
+            row = settings::read(*defaults, settings::thumbsColumns());
+    if (row) {
         // A cover size of 0 or less, or a negative gap, would stack the covers.
         if (const auto size = app::CInt(row->coverSize)) thumbsize = *size > 0 ? *size : 2300;
         if (const auto gap = app::CInt(row->gap)) thumbgap = *gap >= 0 ? *gap : 140;

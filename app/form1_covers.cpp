@@ -55,10 +55,11 @@ void form1::picker() {
         if (!tracks->eof())
             LblPlaying->setCaption(tracks->text(4));
         for (; !tracks->eof(); tracks->MoveNext()) {
-            const QString title = tracks->text(1);
-            SongsTidy->AddItem(title);
-            if (albumshuff)
-                shufflist->AddItem(title);
+            // A row without a title has nothing to list, nor to look its file up by.
+            const auto title = app::CStr(tracks->field(1));
+            if (!title) continue;
+            SongsTidy->AddItem(*title);
+            if (albumshuff) shufflist->AddItem(*title);
         }
     }
     SongsTidy->setListIndex(0);

@@ -70,7 +70,9 @@ Slider::Slider(QWidget* parent)
       m_PicFullFill(pictures().PicFullFill), m_PicEmptyFill(pictures().PicEmptyFill),
       m_PicFullFill2(pictures().PicFullFill2), m_PicEmptyFill2(pictures().PicEmptyFill2) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys belong to the window around the bar (the main window pages and jumps with them);
+    // a click must not take them over. Arrow keys sent to the bar still move it.
+    setFocusPolicy(Qt::NoFocus);
     DrawSlider();
 }
 
@@ -311,12 +313,13 @@ int Slider::HandleOffset() const {
         const double range = double(m_Max) - m_Min;
         const double track =
             horizontal() ? ScaleWidth() - (L() + R() + Hw()) * tpp : ScaleHeight() - (D() + U() + Hh()) * tpp;
-        const double P1 = controls::roundHalfEven(m_Value / range * track / tpp);
+        // A value put out of range through DblClickValue is drawn at the nearer end.
+        const double value = std::clamp<double>(m_Value, m_Min, m_Max);
+        const double P1 = controls::roundHalfEven(value / range * track / tpp);
         const double P2 = horizontal() ? controls::roundHalfEven(Hw() / 2.0 + P1 + 1)
                                        : controls::roundHalfEven(Hh() / 2.0 + P1 + 1 + Hh());
         P = controls::roundHalfEven(P2 - m_Min / range * track / tpp);
     }
-    // A value put out of range through DblClickValue keeps the handle at the ends.
     return static_cast<int>(std::clamp<double>(P, 0, length));
 }
 

@@ -26,7 +26,7 @@ public:
     void setStyle(qint32 eStyle);
     // The control's own Enabled property (saved under that name): whether dragging and
     // double clicks move the value; keys work either way. Only that: the control stays
-    // drawn and focusable as before, and QWidget::setEnabled keeps its own meaning.
+    // drawn as before, and QWidget::setEnabled keeps its own meaning.
     bool MouseEnabled() const { return m_Enabled; }
     void setMouseEnabled(bool BolEnabled) { m_Enabled = BolEnabled; }
     // Whether the handle stays on whole-value positions while dragged.

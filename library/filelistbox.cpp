@@ -1,6 +1,7 @@
 #include "library/filelistbox.h"
 
 #include "library/scanrules.h"
+#include "platform/shell/shell.h"
 
 #include <QDir>
 
@@ -48,9 +49,11 @@ void FileListBox::refresh() {
     stale = false;
     follow.stop();
     QStringList names;
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        const QSet<QString> hidden = shell::hiddenNames(path);
         for (const QString& name : QDir(path).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-            if (scanrules::MatchSpec(name, pattern)) names << name;
+            if (!hidden.contains(name) && scanrules::MatchSpec(name, pattern)) names << name;
+    }
     Clear();
     addItems(names);
 }

@@ -5,9 +5,10 @@
 #include <QTimer>
 
 // A file list box: the files of the folder `Path` whose names match `Pattern` ("*.jpg;
-// *.gif"), in name order; hidden files (names starting with ".") are not listed. The
-// list follows a new path or pattern shortly after, so a walk that points it at every
-// folder it passes does not list each of them; reading the list brings it up to date.
+// *.gif"), in name order; hidden files (names starting with "." or listed in the folder's
+// ".hidden") are not listed. The list follows a new path or pattern shortly after, so a
+// walk that points it at every folder it passes does not list each of them; reading the
+// list brings it up to date.
 class FileListBox : public forms::ListBox {
     Q_OBJECT
 public:

@@ -64,6 +64,8 @@ void enable(std::initializer_list<QWidget*> controls, bool enabled) {
 
 // While a walk runs the scanner refuses a second walk, a task switch and closing; the other
 // windows, whose menus and buttons open the scanner's tasks, take no input and stay open.
+// The main window keeps its player in the user's hands and locks only what could start
+// another walk or change the library.
 class tagscan::Walk : public QObject {
 public:
     explicit Walk(tagscan& window) : window(window) {
@@ -71,19 +73,26 @@ public:
         window.setCursor(Qt::WaitCursor);
         for (forms::Form* other : forms::loadedForms()) {
             if (other == &window) continue;
-            others.emplace_back(other, other->isEnabled());
-            other->setEnabled(false);
+            if (auto* main = qobject_cast<form1*>(other)) {
+                main->lockLibrary(true);
+            } else {
+                others.emplace_back(other, other->isEnabled());
+                other->setEnabled(false);
+            }
             other->installEventFilter(this);
+            guarded.emplace_back(other);
         }
     }
     ~Walk() override {
         window.walk = nullptr;
         window.unsetCursor();
-        for (const auto& [other, wasEnabled] : others) {
+        for (const QPointer<forms::Form>& other : guarded) {
             if (!other) continue;
             other->removeEventFilter(this);
-            other->setEnabled(wasEnabled);
+            if (auto* main = qobject_cast<form1*>(other.data())) main->lockLibrary(false);
         }
+        for (const auto& [other, wasEnabled] : others)
+            if (other) other->setEnabled(wasEnabled);
     }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
@@ -97,7 +106,8 @@ protected:
 
 private:
     tagscan& window;
-    std::vector<std::pair<QPointer<forms::Form>, bool>> others;
+    std::vector<QPointer<forms::Form>> guarded;                 // kept from closing
+    std::vector<std::pair<QPointer<forms::Form>, bool>> others; // disabled, with their state before
 };
 
 // "SCAN": the library is rebuilt keeping the settings and playlists, then the music
@@ -308,7 +318,8 @@ QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers
 }
 
 // A JPEG picture is written as it is, any other as JPEG; a file that cannot be written
-// whole leaves nothing behind.
+// whole leaves nothing behind. The cover file is hidden, so that the folder-picture rule
+// of the folder's other albums passes it over; one that cannot be hidden is still used.
 bool tagscan::saveCover(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -317,7 +328,9 @@ bool tagscan::saveCover(const QString& path) const {
     } else if (!QImage::fromData(coverData).save(&file, "JPG", 90)) {
         return false;
     }
-    return file.commit();
+    if (!file.commit()) return false;
+    shell::setHidden(path, true);
+    return true;
 }
 
 void tagscan::afterEntry() {

@@ -3,12 +3,15 @@
 #include "app/modules.h"
 #include "controls/fader.h"
 #include "controls/slider.h"
+#include "platform/forms/caption.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/media/player.h"
 #include "player/playermodule.h"
 #include "tables/song.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cmath>
@@ -17,23 +20,45 @@
 // The main loop of playback: what follows the end of each track, the seek bar and the
 // volume.
 
+namespace {
+
+// Files passed over one after another without any track starting: a run of random picks
+// over a library whose files are all gone would otherwise never end.
+constexpr int mostPassedOverInARow = 100;
+constexpr int noteShownMs = 15000;
+
+} // namespace
+
 // A track has ended when the player reports media ended and then transitioning; the
 // flag is cleared before the next track is loaded, whose own transitioning then passes.
 void form1::media1_PlayStateChange(int NewState) {
-    if (NewState == media::Playing) passingOver = false;
-    // A queue entry that cannot be played is passed over; without a sound device nothing
-    // can play, and that is told once elsewhere.
-    if (NewState == media::Ready && Mode == app::mode::Jukemode && media1->audioOutputError().isEmpty()) {
-        passOverQueueHead();
-        return;
-    }
+    if (NewState == media::Playing) passedOverInARow = 0;
     if (NewState == media::MediaEnded) {
         mediaended = 1;
         return;
     }
     if (NewState != media::Transitioning || mediaended != 1) return;
     mediaended = 0;
-    if (trackEnded()) return;
+    trackFinished(TrackEnd::Played);
+}
+
+// A file that cannot be played is passed over as if it had ended, without a count, and
+// the window says which one it was. A sound device that cannot be opened is no such file:
+// the player tells it once (audioOutputFailed) and reports nothing here.
+void form1::media1_MediaError(const QString& url) {
+    mediaended = 0;
+    ++passedOverInARow;
+    notePassedOver(url);
+    if (passedOverInARow >= mostPassedOverInARow) {
+        media1->stop();
+        app::positionToSeekBar();
+        return;
+    }
+    trackFinished(TrackEnd::PassedOver);
+}
+
+void form1::trackFinished(TrackEnd how) {
+    if (trackEnded(how)) return;
     // A step failed (the finished track is no longer in the library, the list has no
     // next entry): playback stops; the lists, buttons and timer stay as they are.
     media1->stop();
@@ -41,14 +66,30 @@ void form1::media1_PlayStateChange(int NewState) {
     app::positionToSeekBar();
 }
 
-// Counts the finished track and starts what follows it by play mode; false when a step
+// One short note under the track list, not a message per file: the last file passed
+// over, and how many went before it without a track playing in between.
+void form1::notePassedOver(const QString& url) {
+    const QString name = QStringLiteral("\"") + QFileInfo(url).fileName() + u'"';
+    passedOverNote->setCaption(forms::literalCaption(
+        passedOverInARow == 1
+            ? QStringLiteral("Passed over ") + name + QStringLiteral(": it cannot be played.")
+            : QStringLiteral("Passed over %1 files that cannot be played, the last ").arg(passedOverInARow) +
+                  name + u'.'));
+    passedOverNote->setToolTip(url);
+    forms::setForeColor(passedOverNote, app::colourFromText(app::textcolour));
+    forms::place(passedOverNote, 120, forms::Top(SongsTidy) + forms::Height(SongsTidy) + 30, 3735, 600);
+    passedOverNote->show();
+    noteTimer->start(noteShownMs);
+}
+
+// Counts a played track and starts what follows it by play mode; false when a step
 // fails.
-bool form1::trackEnded() {
+bool form1::trackEnded(TrackEnd how) {
     if (Mode == app::mode::Shuffle) {
         RandomSub();
         return true;
     }
-    if (Mode == app::mode::Jukemode) return jukeboxTrackEnded();
+    if (Mode == app::mode::Jukemode) return jukeboxTrackEnded(how);
 
     const bool playlist = Mode == app::mode::Playlist;
     if (playlist && playlistpath->Text().isEmpty()) {
@@ -60,7 +101,7 @@ bool form1::trackEnded() {
     const QString sql = playlist ? songs::trackRank(playlistpath->Text())
                                  : songs::albumTrackRank(LblPlaying->Caption(), SongsTidy->Text());
     // The top-100 list's own plays are not counted.
-    if (!top100list && !countPlay(sql)) return false;
+    if (how == TrackEnd::Played && !top100list && !countPlay(sql)) return false;
 
     if (shuffdone) {
         newTrackSource();

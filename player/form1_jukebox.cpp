@@ -148,15 +148,19 @@ void form1::JukeBoxshuffle() {
     moveEntry(jukepathlist, r, 0);
 }
 
-// What follows the end of a queue entry; false when there is no entry to follow.
-bool form1::jukeboxTrackEnded() {
+// What follows the end of a queue entry; false when there is no entry to follow. An
+// entry passed over (its file cannot be played) is not counted, and a random entry that
+// could not be played is not followed by another, so a library of dead files cannot keep
+// the refill going.
+bool form1::jukeboxTrackEnded(TrackEnd how) {
     Label8->setCaption(QString());
     if (Jukelist->ListCount() == 0) return false;
+    const bool randomRefill = isRandomRefill(0);
     // A track whose row has left the library while it played is not counted, but the
     // queue still moves on.
-    if (!isRandomRefill(0)) countPlay(songs::trackRankOfQueue(jukepathlist->List(0)));
+    if (how == TrackEnd::Played && !randomRefill) countPlay(songs::trackRankOfQueue(jukepathlist->List(0)));
     removeFromQueue(0);
-    queueMovesOn(true);
+    queueMovesOn(how == TrackEnd::Played || !randomRefill);
     return true;
 }
 
@@ -177,21 +181,6 @@ void form1::queueMovesOn(bool mayRefill) {
             jukepic->setPixmap(*standBy);
         Label8->setCaption(QString());
     }
-}
-
-// The head of the queue cannot be played: it is passed over as if it had ended, without
-// a count. The user hears of it once, however many dead files follow in a row; a random
-// entry that cannot be played is not followed by another, so a library of dead files
-// cannot keep the refill going.
-void form1::passOverQueueHead() {
-    if (Jukelist->ListCount() == 0 || media1->URL() != jukepathlist->List(0)) return;
-    const QString file = jukepathlist->List(0);
-    const bool randomRefill = isRandomRefill(0);
-    removeFromQueue(0);
-    queueMovesOn(!randomRefill);
-    if (std::exchange(passingOver, true)) return;
-    prompts::MsgBox(QStringLiteral("This track could not be played and was passed over:\n\n") + file,
-                    prompts::vbExclamation, app::apptitle, this);
 }
 
 void form1::jukepic_Click() {

@@ -28,6 +28,13 @@ void form1::createPlayer() {
     media1View = new MediaStrip(media1, Frame2);
     forms::place(media1View, 120, 360, 3735, 840);
     media1View->hide();
+    passedOverNote = forms::newLabel(Frame2, QString());
+    passedOverNote->setWordWrap(true);
+    passedOverNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    passedOverNote->hide();
+    noteTimer = new QTimer(this);
+    noteTimer->setSingleShot(true);
+    connect(noteTimer, &QTimer::timeout, passedOverNote, &QWidget::hide);
     ImagePic->setObjectName(QStringLiteral("ImagePic"));
     connect(ImagePic, &forms::Image::Click, this, &form1::ImagePic_Click);
 
@@ -42,6 +49,7 @@ void form1::createPlayer() {
     connect(media1View->volume, &QSlider::valueChanged, this, [this](int volume) { Fader1->setValue(volume); });
     connect(Timer2, &QTimer::timeout, this, &form1::Timer2_Timer);
     connect(media1, &media::Player::PlayStateChange, this, &form1::media1_PlayStateChange);
+    connect(media1, &media::Player::MediaError, this, &form1::media1_MediaError);
     connect(media1, &media::Player::audioOutputFailed, this, &form1::audioOutputFailed);
 }
 

@@ -361,9 +361,12 @@ namespace {
 constexpr qsizetype longestName = 255;
 constexpr qsizetype partSuffix = 5;
 
-// "/" and NUL cannot stand in a name: they would split it or cut it short.
-QString withoutSlashes(QString name) {
-    return name.replace(u'/', u'-').replace(QChar(0), u'-');
+// "/" would split a name and NUL cut it short; the other control characters (a newline or
+// a tab from the CD database) have no place in a file name either.
+QString safeName(QString name) {
+    for (QChar& character : name)
+        if (character == u'/' || character.category() == QChar::Other_Control) character = u'-';
+    return name;
 }
 
 // `name` cut to at most `bytes` bytes as the file system spells it, in whole characters.
@@ -380,15 +383,14 @@ QString VarlowRip::destination() const {
     QString root = RipRoot;
     while (root.endsWith(u'/'))
         root.chop(1);
-    const QString album =
-        withoutSlashes(Text2->text()) + QStringLiteral(" - ") + withoutSlashes(Text1->text());
+    const QString album = safeName(Text2->text()) + QStringLiteral(" - ") + safeName(Text1->text());
     return root + u'/' + fitted(album, longestName) + u'/';
 }
 
 QString VarlowRip::trackFile(QTreeWidgetItem* track, const QString& extension) const {
     const QString number = track->text(colTrack) + QStringLiteral(".  ");
     const qsizetype room = longestName - partSuffix - QFile::encodeName(number + extension).size();
-    return destination() + number + fitted(withoutSlashes(track->text(colTitle)), room) + extension;
+    return destination() + number + fitted(safeName(track->text(colTitle)), room) + extension;
 }
 
 QTreeWidgetItem* VarlowRip::item(int index) const {

@@ -36,6 +36,7 @@ public:
     // Window state.
     QString RipRoot;      // music root; album folders are made below it
     int CurrentTrack = 0; // 1-based item of the track being ripped
+    int rippedThisRun = 0;
     int TimerTicks = 0;   // ticks of Timer1 since the lookup began
     bool CDPresent = true;
 
@@ -168,9 +169,9 @@ private:
     void cAudioCDRipper1_RipStopped();
     void cAudioCDRipper1_RipError(int code, const QString& text);
 
-    // The album folder and the file of a track as the user typed the names, a "/" or NUL
-    // in a name becoming "-" so that it stays one folder or file, and a name too long for
-    // the file system cut short.
+    // The album folder and the file of a track as the user typed the names, a "/" or a
+    // control character in a name becoming "-" so that it stays one folder or file, and a
+    // name too long for the file system cut short.
     QString destination() const;
     QString trackFile(QTreeWidgetItem* item, const QString& extension) const;
     QTreeWidgetItem* item(int index) const;

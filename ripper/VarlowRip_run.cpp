@@ -47,6 +47,7 @@ void VarlowRip::cmdRip_Click() {
     PrgTotal->setMax(ticked);
     PrgTotal->setValue(0); // each run counts from the start
     CurrentTrack = 1;
+    rippedThisRun = 0;
     Label4->setCaption(QStringLiteral("Please wait..."));
     setRunning(true);
     RipTracks();
@@ -73,18 +74,28 @@ void VarlowRip::setRunning(bool running) {
         control->setEnabled(!running);
 }
 
+// The next ticked track, from CurrentTrack on. A data track holds no music: it is passed
+// over with a note and the run goes on.
 void VarlowRip::RipTracks() {
-    int i = CurrentTrack;
-    while (i <= lvwTracks->topLevelItemCount() && item(i)->checkState(colTrack) != Qt::Checked)
-        ++i;
-    if (i <= lvwTracks->topLevelItemCount()) {
+    for (int i = CurrentTrack; i <= lvwTracks->topLevelItemCount(); ++i) {
+        if (item(i)->checkState(colTrack) != Qt::Checked) continue;
+        PrgTotal->setValue(PrgTotal->Value() + 1);
+        if (item(i)->text(colType) != QLatin1String("Audio")) {
+            setProgress(i, QStringLiteral("Passed over (data)"));
+            continue;
+        }
         CurrentTrack = i;
         setProgress(i, QStringLiteral("Ripping..."));
-        PrgTotal->setValue(PrgTotal->Value() + 1);
         ConvertTask(i);
         return;
     }
     setRunning(false);
+    if (rippedThisRun == 0) {
+        Label4->setCaption(QStringLiteral("Ready"));
+        prompts::MsgBox(QStringLiteral("None of the ticked tracks is an audio track, so nothing was ripped."),
+                        prompts::vbInformation, app::apptitle, this);
+        return;
+    }
     prompts::MsgBox(QStringLiteral("Track(s) successfully ripped and catalogued..."), prompts::vbInformation,
                     app::apptitle, this);
     forms::get<form1>().libraryChanged();
@@ -188,6 +199,7 @@ void VarlowRip::cAudioCDRipper1_TrackRipped() {
     }
     setProgress(CurrentTrack, QStringLiteral("Done"));
     Label4->setCaption(QStringLiteral("Done."));
+    ++rippedThisRun;
     ++CurrentTrack;
     RipTracks();
 }

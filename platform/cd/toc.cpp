@@ -16,7 +16,8 @@ int digitSum(int number) {
 
 } // namespace
 
-Toc::Toc(QList<TocTrack> tracks, int leadout) : tracks_(std::move(tracks)), leadout_(leadout) {}
+Toc::Toc(QList<TocTrack> tracks, int leadout, int lastSession)
+    : tracks_(std::move(tracks)), leadout_(leadout), lastSession_(lastSession) {}
 
 std::optional<Toc> Toc::read(CdIo_t* cdio) {
     const track_t first = cdio_get_first_track_num(cdio);
@@ -31,7 +32,9 @@ std::optional<Toc> Toc::read(CdIo_t* cdio) {
     }
     const lba_t leadout = cdio_get_track_lba(cdio, CDIO_CDROM_LEADOUT_TRACK);
     if (leadout == CDIO_INVALID_LBA) return std::nullopt;
-    return Toc(std::move(tracks), leadout);
+    lsn_t lastSession = 0;
+    if (cdio_get_last_session(cdio, &lastSession) != DRIVER_OP_SUCCESS) lastSession = 0;
+    return Toc(std::move(tracks), leadout, cdio_lsn_to_lba(lastSession));
 }
 
 const TocTrack* Toc::at(int position) const {
@@ -47,7 +50,12 @@ bool Toc::isAudio(int position) const {
 int Toc::frames(int position) const {
     const TocTrack* track = at(position);
     if (!track) return 0;
-    const int end = position < trackCount() ? tracks_[position].start : leadout_;
+    int end = position < trackCount() ? tracks_[position].start : leadout_;
+    const bool beforeData = position < trackCount() && track->audio && !tracks_[position].audio;
+    if (beforeData && lastSession_ > tracks_.first().start) {
+        const int audioEnd = lastSession_ - sessionGap;
+        if (audioEnd > track->start && audioEnd < end) end = audioEnd;
+    }
     return std::max(0, end - track->start);
 }
 

@@ -34,17 +34,29 @@ std::unique_ptr<TrackReader> TrackReader::open(const QString& driveName, int pos
     // Audio comes little-endian from MMC drives and BIN images alike; the library's
     // guess at the byte order can misfire on quiet passages.
     reader->cdda_->bigendianp = 0;
-    const track_t number = static_cast<track_t>(toc->tracks()[position - 1].number);
+    // Exactly the span the table of contents lists, which the reader's own view of the
+    // disc must hold: on a damaged disc or image the two part, and the reader's span of a
+    // track may then be another track's audio.
+    const TocTrack& listed = toc->tracks()[position - 1];
+    const lsn_t listedFirst = cdio_lba_to_lsn(listed.start);
+    const int listedSectors = toc->frames(position);
+    if (listedSectors <= 0) {
+        error = QStringLiteral("Track %1 holds no audio on this disc.").arg(position);
+        return nullptr;
+    }
+    const track_t number = static_cast<track_t>(listed.number);
     const lsn_t first = cdio_cddap_track_firstsector(reader->cdda_.get(), number);
     const lsn_t last = cdio_cddap_track_lastsector(reader->cdda_.get(), number);
     reader->paranoia_.reset(cdio_paranoia_init(reader->cdda_.get()));
-    if (!reader->paranoia_ || first < 0 || last < first) {
-        error = QStringLiteral("Track %1 cannot be read.").arg(position);
+    if (!reader->paranoia_ || first != listedFirst || last < listedFirst + listedSectors - 1) {
+        error = QStringLiteral("Track %1 cannot be read: the disc does not hold it where its table of "
+                               "contents says.")
+                    .arg(position);
         return nullptr;
     }
     cdio_paranoia_modeset(reader->paranoia_.get(), PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
     cdio_paranoia_seek(reader->paranoia_.get(), first, SEEK_SET);
-    reader->sectorCount_ = last - first + 1;
+    reader->sectorCount_ = listedSectors;
     return reader;
 }
 

@@ -84,6 +84,12 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 
+std::unique_ptr<Database> Database::OpenNewInMemory() {
+    std::shared_ptr<Connection> connection = Connection::openInMemory();
+    if (!connection || !connection->executeScript(QString::fromUtf8(schemaSql), nullptr)) return nullptr;
+    return std::make_unique<Database>(Key(), std::move(connection));
+}
+
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, QString* error) {
     if (!connection) {
         setError(error, QStringLiteral("The database is closed."));

@@ -38,6 +38,9 @@ public:
     // nullptr (and *error set) when the file is missing, unreadable or not a library
     // (an SQLite file with a Song table); never creates a file.
     static std::unique_ptr<Database> OpenDatabase(const QString& path, QString* error = nullptr);
+    // A new library held in memory only, as createLibrary would write it: for a reader that
+    // wants the defaults when no library can be opened. nullptr when it cannot be made.
+    static std::unique_ptr<Database> OpenNewInMemory();
 
     // nullptr (and *error set) when the SQL text fails or is not a query.
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, QString* error = nullptr);

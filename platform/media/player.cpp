@@ -19,6 +19,7 @@ Player::~Player() = default;
 
 void Player::setURL(const QString& url) {
     ++m_epoch;
+    m_failureQueued = false;
     m_url = url;
     if (url.isEmpty()) {
         m_backend->unload();
@@ -39,8 +40,9 @@ void Player::play() {
         raise(Playing);
         break;
     case Ready:
-        // Tries the media again; it raises Playing once it has started.
-        m_backend->play();
+        // Tries the media again; it raises Playing once it has started. A failure not
+        // raised yet belongs to the attempt just made (a play right after setURL).
+        if (!m_failureQueued) m_backend->play();
         break;
     default:
         break;
@@ -94,14 +96,23 @@ void Player::onEnded() {
 }
 
 void Player::onUnplayable() {
-    raise(Ready);
+    failed();
+    post([this, url = m_url, epoch = m_epoch] {
+        if (epoch == m_epoch) emit MediaError(url);
+    });
 }
 
 void Player::onAudioOutputFailed(const QString& reason) {
-    raise(Ready);
+    failed();
     // One message for a missing device, not one per track.
     if (m_audioError.isEmpty()) post([this, reason] { emit audioOutputFailed(reason); });
     m_audioError = reason;
+}
+
+void Player::failed() {
+    raise(Ready);
+    m_failureQueued = true;
+    post([this] { m_failureQueued = false; });
 }
 
 void Player::raise(int state) {

@@ -31,7 +31,7 @@ enum PlayState : int {
 // Signals are never emitted from inside a call: every state is queued and raised from the
 // event loop, so a handler may set a new URL or stop without re-entering itself.
 // - setURL(path) raises Transitioning once, then Playing when the media has started, or
-//   Ready when it cannot be played (never MediaEnded).
+//   Ready followed by MediaError(path) when it cannot be played (never MediaEnded).
 // - A media that plays to its end raises MediaEnded, Transitioning and Stopped in one turn of
 //   the event loop; a state still queued for a media that a new URL or a stop replaced is
 //   dropped (so a new URL set while handling Transitioning also drops that Stopped).
@@ -42,7 +42,8 @@ enum PlayState : int {
 // - A position put at or past the end ends the media as a natural end does.
 // - The volume (0 to 100) holds across media.
 // - When the sound device cannot be opened, the media raises Ready and audioOutputFailed is
-//   emitted once; it is told again only after a media has played in between.
+//   emitted once; it is told again only after a media has played in between. That is no
+//   MediaError: the media itself may be fine.
 class Player : public QObject {
     Q_OBJECT
 
@@ -75,6 +76,8 @@ public:
 
 signals:
     void PlayStateChange(int NewState);
+    // The media at `url` cannot be played (missing, unreadable, not audio); once per attempt.
+    void MediaError(const QString& url);
     void audioOutputFailed(const QString& reason);
 
 private:
@@ -82,6 +85,8 @@ private:
     void onEnded();
     void onUnplayable();
     void onAudioOutputFailed(const QString& reason);
+    // The current media cannot be played: Ready, and no retry until that is raised.
+    void failed();
 
     // Becomes `state` now and raises it from the event loop, unless a new URL or a stop
     // comes first.
@@ -95,6 +100,7 @@ private:
     QString m_audioError;
     // Grows with every new URL and every stop; a queued state of an older epoch is dropped.
     quint64 m_epoch = 0;
+    bool m_failureQueued = false;
     std::vector<std::function<void()>> m_pending;
 };
 

@@ -14,8 +14,12 @@
 namespace prompts {
 namespace {
 
+// A dialog stands centred over its parent; one whose window is not on screen yet (a
+// message while the main window loads) would place it wherever that hidden window lies,
+// so it is centred on the screen instead.
 QWidget* parentFor(QWidget* owner) {
-    return owner ? owner : QApplication::activeWindow();
+    QWidget* parent = owner ? owner : QApplication::activeWindow();
+    return parent && parent->window()->isVisible() ? parent : nullptr;
 }
 
 QMessageBox::StandardButton standardButton(int answer) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -30,6 +31,26 @@ QString entryIgnoringCase(const QString& folder, const QString& name) {
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return QString();
+}
+
+const QString hiddenListName = QStringLiteral(".hidden");
+
+// The lines of a folder's ".hidden" file; an empty list when there is none.
+QStringList hiddenList(const QString& folder) {
+    QFile file(folder + u'/' + hiddenListName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QFile::decodeName(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast(); // the last line's end
+    return lines;
+}
+
+// Writes the lines back in one piece; no ".hidden" at all when nothing is left to list.
+bool writeHiddenList(const QString& folder, const QStringList& lines) {
+    const QString path = folder + u'/' + hiddenListName;
+    if (lines.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QFile::encodeName(lines.join(u'\n') + u'\n')) >= 0 &&
+           file.commit();
 }
 
 bool desktopOpen(const QString& pathOrUrl) {
@@ -74,6 +95,30 @@ QString assetPath(const QString& relative) {
         found += "/" + entry;
     }
     return found;
+}
+
+bool isHidden(const QString& path) {
+    const QFileInfo file(path);
+    return file.fileName().startsWith(u'.') || hiddenNames(file.path()).contains(file.fileName());
+}
+
+bool setHidden(const QString& path, bool hidden) {
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    if (!file.exists() || name.isEmpty() || name.contains(u'\n')) return false;
+    if (name.startsWith(u'.')) return hidden;
+    QStringList lines = hiddenList(file.path());
+    if (lines.contains(name) == hidden) return true;
+    if (hidden)
+        lines.append(name);
+    else
+        lines.removeAll(name);
+    return writeHiddenList(file.path(), lines);
+}
+
+QSet<QString> hiddenNames(const QString& folder) {
+    const QStringList lines = hiddenList(folder);
+    return QSet<QString>(lines.begin(), lines.end());
 }
 
 bool openExternally(const QString& pathOrUrl) {

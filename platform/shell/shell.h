@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,18 @@ QString assetPath(const QString& relative);
 // elsewhere. False, the file staying where it is, when the path does not exist or no
 // trash can take it.
 bool moveToTrash(const QString& path);
+
+// Hidden files as Linux file managers show them: a name that starts with "." or that is
+// listed in the folder's ".hidden" file, one name a line.
+bool isHidden(const QString& path);
+// Lists the file's name in its folder's ".hidden" file, or takes it out of it (removing a
+// ".hidden" left empty); the rest of that file is kept as it was. True when the file is
+// now hidden or not as asked; false when it does not exist, ".hidden" cannot be written,
+// or it stays hidden because its name starts with ".".
+bool setHidden(const QString& path, bool hidden);
+// The names listed in the folder's ".hidden" file, for a listing that leaves hidden files
+// out; empty when there is no such file.
+QSet<QString> hiddenNames(const QString& folder);
 
 // Opens a file, folder or URL with the desktop's default application.
 bool openExternally(const QString& pathOrUrl);

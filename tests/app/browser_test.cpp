@@ -4,18 +4,26 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "controls/fader.h"
+#include "controls/slider.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/forms/menuarray.h"
 #include "platform/forms/twips.h"
+#include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
 
 #include <QAction>
-#include <QImage>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -248,7 +256,12 @@ TEST_F(Browser, LeftClickListsTheAlbumInTrackOrder) {
     addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Beta"), QStringLiteral("01")});
     addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Alpha"), QStringLiteral("01")});
     addSong({QStringLiteral("Other"), QStringLiteral("x")});
+    // A row without a title (first in track order) is not listed.
+    auto library = db::Database::OpenDatabase(libraryPath());
+    ASSERT_TRUE(library->Execute(QStringLiteral("INSERT INTO Song (Path, DisplayName, TrackNo) VALUES "
+                                                "('/music/untitled.mp3', 'Bob''s - Best', '00')")));
     form1& main = start();
+    EXPECT_EQ(main.LblPlaying->Caption(), QStringLiteral("Click on an Album to start..."));
     main.Image1_MouseDown(0, 1);
     EXPECT_EQ(main.marker, 0);
     EXPECT_EQ(app::selalbum, QStringLiteral("Bob's - Best"));
@@ -271,6 +284,22 @@ TEST_F(Browser, LeftClickUnderAGenreListsOnlyThatGenre) {
     main.Image1_MouseDown(0, 1);
     ASSERT_EQ(main.SongsTidy->ListCount(), 1);
     EXPECT_EQ(main.SongsTidy->List(0), QStringLiteral("Rocky"));
+}
+
+// The genre banner is framed while a mouse button is down on it, whichever button.
+TEST_F(Browser, GenreBannerIsFramedWhileAnyButtonIsDown) {
+    albums(1);
+    form1& main = start();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        for (const auto& [type, shape] : {std::pair{QEvent::MouseButtonPress, QFrame::Box},
+                                          std::pair{QEvent::MouseButtonRelease, QFrame::NoFrame}}) {
+            QMouseEvent event(type, QPointF(2, 2), main.Label4->mapToGlobal(QPointF(2, 2)), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main.Label4, &event);
+            EXPECT_EQ(main.Label4->frameShape(), shape) << button << ' ' << type;
+        }
+        main.mnujbgenre->hide();
+    }
 }
 
 TEST_F(Browser, ClickOnAnEmptySlotDoesNothing) {
@@ -304,6 +333,10 @@ TEST_F(Browser, JukeboxModeListsWithoutPlaying) {
     main.Mode = QStringLiteral("Jukemode");
     main.Image1_MouseDown(0, 1);
     EXPECT_EQ(main.SongsTidy->ListCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.media1->URL(), QString());
+    EXPECT_EQ(main.media1->playState(), media::Stopped);
+    EXPECT_TRUE(main.Command1->isEnabled()); // the transport is not in its playing state either
 }
 
 TEST_F(Browser, RightClickShowsTheAlbumMenuWithItsSkipMark) {
@@ -356,6 +389,15 @@ TEST_F(Browser, SettingsRowShapesTheWindow) {
     EXPECT_FALSE(main.Image12->pixmap().isNull());
     EXPECT_TRUE(main.Picture3->isHidden());
     EXPECT_EQ(main.Label2->Caption(), QStringLiteral("True"));
+    EXPECT_EQ(forms::BackColor(&main), QApplication::palette().color(QPalette::Window));
+
+    // An unreadable colour after a good one leaves the good one.
+    setSetting(QStringLiteral("Colours"), QStringLiteral("65280"));
+    main.unloader();
+    EXPECT_EQ(forms::BackColor(&main), QColor(0, 255, 0));
+    setSetting(QStringLiteral("Colours"), QStringLiteral("bad"));
+    main.unloader();
+    EXPECT_EQ(forms::BackColor(&main), QColor(0, 255, 0));
 }
 
 TEST_F(Browser, BadCoverSizesFallBackToTheDefault) {
@@ -376,6 +418,50 @@ TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
     main.Label6_MouseMove();
     EXPECT_TRUE(main.letterbar->isVisible());
     EXPECT_EQ(main.letterbar->x(), px(forms::Width(main.Picture1) / 2 - 5340));
+}
+
+// A click on the seek bar, the fader or a transport button leaves the keys with the
+// window: "." still pages, a letter still jumps, and the seek bar keeps following the track.
+TEST_F(Browser, KeysReachTheWindowAfterAClickOnThePlayer) {
+    albums(30);
+    form1& main = start(12000, 9615);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (QWidget* control : std::initializer_list<QWidget*>{main.Slider1, main.Fader1, main.Command4}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+        ASSERT_TRUE(main.Timer2->isActive());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Period);
+        EXPECT_EQ((*main.Label1)[0]->Caption(), album(12));
+        EXPECT_TRUE(main.Timer2->isActive());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A);
+        EXPECT_EQ((*main.Label1)[0]->Caption(), album(0));
+    }
+}
+
+// Every grid rebuild (here a genre choice) brings the covers to the front; the letter bar
+// stays above them, each letter whole and the one a click there reaches.
+TEST_F(Browser, LetterBarStaysAboveTheCoversAfterARebuild) {
+    prepareLibrary();
+    for (int i = 0; i < 20; ++i)
+        addSong({album(i), QStringLiteral("Track"), QStringLiteral("01"), QStringLiteral("Rock")});
+    form1& main = start();
+    main.show();
+    main.Image6_MouseMove(); // out and in again: the bar is placed on the panel as it is now
+    main.Label6_MouseMove();
+    main.Label4_Click();
+    main.mnujbgenre->hide();
+    ASSERT_EQ(forms::shownCaption(main.mnuglist->Caption(1)), QStringLiteral("Rock"));
+    main.mnuglist_Click(1);
+    ASSERT_EQ(main.X, 15);
+    ASSERT_TRUE(main.letterbar->isVisible());
+    main.Charlabel->forEach([&main](int index, forms::Label* letter) {
+        const QRect area = letter->rect();
+        for (const QPoint at :
+             {QPoint(area.center().x(), area.top()), area.center(), QPoint(area.center().x(), area.bottom())})
+            EXPECT_EQ(main.Picture1->childAt(letter->mapTo(main.Picture1, at)), letter) << index;
+    });
 }
 
 } // namespace

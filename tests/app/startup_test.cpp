@@ -15,12 +15,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -163,6 +163,32 @@ TEST_F(Startup, ExistingFileThatIsNoLibraryIsReportedOnceAndKept) {
     EXPECT_TRUE(prompter->prompts()[0].text.contains(libraryPath()));
     EXPECT_EQ(checksum(libraryPath()), before);
     EXPECT_FALSE(forms::isLoaded<DialogStart>());
+}
+
+// The data folder cannot be made (a file stands in its place): the message names what
+// failed, and the window still has the look of a new library: skin, colours, player.
+TEST_F(Startup, DataFolderThatCannotBeMadeIsReportedAndTheWindowKeepsItsLook) {
+    const QString folder = QFileInfo(libraryPath()).path();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prompter->answerMsgBox(prompts::vbOK);
+
+    form1& main = forms::get<form1>();
+
+    ASSERT_EQ(prompter->prompts().size(), 1u);
+    const QString text = prompter->prompts()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Cannot create the folder ") + folder + QStringLiteral(": ")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Could not find file"))) << text.toStdString();
+    EXPECT_FALSE(forms::isLoaded<DialogStart>());
+    EXPECT_FALSE(main.Image12->pixmap().isNull()); // the default skin's buttons
+    EXPECT_EQ(forms::BackColor(main.Picture1), forms::colourFromNumber(12556358));
+    EXPECT_EQ(forms::BackColor(&main), forms::colourFromNumber(7823400));
+    EXPECT_FALSE(main.Picture3->isHidden());
+    EXPECT_TRUE(main.Timer2->isActive());
+    EXPECT_EQ(main.X, 0);
 }
 
 TEST_F(Startup, DataFolderWithoutLibraryGetsTheTemplate) {

@@ -203,13 +203,21 @@ TEST_F(SeekBar, DoubleClickTakesTheLastMousePosition) {
 }
 
 TEST_F(SeekBar, AHandlerMaySetTheValueThroughDblClickValue) {
-    QObject::connect(&slider, &Slider::DblClickValue, [](qint32& value) { value = 12345; });
-    slider.setMouseEnabled(false);
-    events.names.clear();
-    doubleClick(slider, {50, 10});
-    EXPECT_EQ(slider.Value(), 12345); // as the handler put it: no range check
-    EXPECT_FALSE(events.names.contains("Change"));
-    shown(slider); // drawing an out-of-range value keeps the handle on the track
+    // Drawn again (by a resize), a value out of range puts the handle at the nearer end of
+    // the track, where Min or Max would put it, never beyond the control.
+    for (auto [put, left] : {std::pair{12345, 216}, {-12345, 10}}) {
+        const auto handler =
+            QObject::connect(&slider, &Slider::DblClickValue, [put = put](qint32& value) { value = put; });
+        slider.setMouseEnabled(false);
+        events.names.clear();
+        doubleClick(slider, {50, 10});
+        QObject::disconnect(handler);
+        EXPECT_EQ(slider.Value(), put); // as the handler put it: no range check
+        EXPECT_FALSE(events.names.contains("Change"));
+        slider.resize(250, 20);
+        slider.resize(249, 20);
+        EXPECT_TRUE(drawnAt(shown(slider), SliderPictures::pristine().PicHandle, {left, 4})) << put;
+    }
 }
 
 TEST(Slider, SettersKeepTheRangeAndRaiseChange) {

@@ -2,6 +2,8 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "controls/fader.h"
+#include "controls/slider.h"
 #include "library/tagscan.h"
 #include "options/Options.h"
 #include "platform/db/database.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -249,7 +252,8 @@ TEST_F(Rescan, NothingInterruptsAWalk) {
     later([&] {
         checked = true;
         EXPECT_TRUE(scanner.walking());
-        EXPECT_FALSE(main.isEnabled());
+        EXPECT_FALSE(main.Picture2->isEnabled()); // its options open the scanner
+        EXPECT_FALSE(main.Picture1->isEnabled()); // its album menu changes the library
         EXPECT_FALSE(settings.isEnabled());
         settings.close();
         EXPECT_TRUE(forms::isLoaded<Options>());
@@ -275,12 +279,49 @@ TEST_F(Rescan, NothingInterruptsAWalk) {
 
     EXPECT_TRUE(checked);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Song")).size(), 3);
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.Picture1->isEnabled());
+    EXPECT_TRUE(main.Picture2->isEnabled());
     EXPECT_TRUE(settings.isEnabled());
     EXPECT_FALSE(scanner.walking());
     EXPECT_TRUE(prompter->prompts().empty());
     scanner.Command8_Click();
     EXPECT_FALSE(forms::isLoaded<tagscan>());
+}
+
+// A long walk does not take the music away: the transport, the seek bar and the fader
+// work while it runs.
+TEST_F(Rescan, ThePlayerStaysLiveDuringAWalk) {
+    musicFolder();
+    form1& main = startWithOneTrack();
+    main.show();
+    main.Image1_MouseDown(0, 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main.media1->playState(), media::Playing);
+    tagscan& scanner = forms::get<tagscan>();
+    scanner.textpath2->setText(music());
+    bool checked = false;
+    later([&] {
+        checked = true;
+        ASSERT_TRUE(scanner.walking());
+        // Play is off while a track plays, as ever.
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{main.Command2, main.Command3, main.Command4, main.Slider1,
+                                             main.Fader1, main.ImagePic, main.SongsTidy})
+            EXPECT_TRUE(control->isEnabled()) << control->toolTip().toStdString();
+        main.Command2->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main.media1->playState(), media::Paused);
+        ASSERT_TRUE(main.Command1->isEnabled());
+        main.Command1->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main.media1->playState(), media::Playing);
+        main.Fader1->setValue(20);
+        emit main.Fader1->Scrolling();
+        EXPECT_EQ(main.media1->volume(), 20);
+    });
+    scanner.Command20_Click();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(main.media1->playState(), media::Playing);
 }
 
 TEST_F(Rescan, AddToLibrary) {
@@ -306,7 +347,10 @@ TEST_F(Rescan, AddToLibrary) {
         (QList<QStringList>{{two + QStringLiteral("2.wma"), two}, {two + QStringLiteral("2.wma"), two}}));
     EXPECT_EQ(albums(main), (QStringList{QStringLiteral("No Artist Specified - Not Specified"),
                                          QStringLiteral("Old - Album")}));
-    EXPECT_GT(main.X, 0);
+    // The grid was rebuilt: it shows the new album first.
+    ASSERT_EQ(main.X, 2);
+    EXPECT_EQ((*main.Label1)[0]->Caption(), QStringLiteral("No Artist Specified - Not Specified"));
+    EXPECT_EQ((*main.Label1)[1]->Caption(), QStringLiteral("Old - Album"));
     EXPECT_TRUE(scanner.Picture9->isHidden());
 }
 

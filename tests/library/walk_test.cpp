@@ -1,7 +1,6 @@
 #include "tests/library/scannertest.h"
 
 #include "app/form1.h"
-#include "library/scanrules.h"
 #include "library/tagscan.h"
 #include "platform/forms/label.h"
 
@@ -43,8 +42,10 @@ protected:
     }
 };
 
-// The walk as it is meant to go, by Qt's own listing in the file system's order.
-void expectedWalk(const QString& folder, const QString& patterns, QStringList& paths, QSet<QString>& seen) {
+// The walk as it is meant to go, by Qt's own listing in the file system's order: the
+// files named in `catalogued`, depth first.
+void expectedWalk(const QString& folder, const QSet<QString>& catalogued, QStringList& paths,
+                  QSet<QString>& seen) {
     if (seen.contains(QFileInfo(folder).canonicalFilePath())) return;
     seen.insert(QFileInfo(folder).canonicalFilePath());
     const QDir dir(folder);
@@ -52,8 +53,8 @@ void expectedWalk(const QString& folder, const QString& patterns, QStringList& p
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         const QFileInfo entry(folder + name);
         if (entry.isDir() && !name.startsWith(u'.'))
-            expectedWalk(folder + name + u'/', patterns, paths, seen);
-        else if (entry.isFile() && scanrules::MatchSpec(name, patterns))
+            expectedWalk(folder + name + u'/', catalogued, paths, seen);
+        else if (entry.isFile() && catalogued.contains(name))
             paths << folder + name;
     }
 }
@@ -90,18 +91,18 @@ TEST_F(Walk, EveryPatternDepthFirstInTheFileSystemsOrder) {
 
     tagscan& scanner = rescan(music());
 
+    // What the full rescan's patterns take, whatever the letter case and the blank before
+    // "*.ogg"; not the picture, the notes, the pipe, the file Qt cannot name, nor what lies
+    // below ".dot".
+    const QSet<QString> catalogued = {QStringLiteral(".hidden.mp3"), QStringLiteral("B.MP3"),
+                                      QStringLiteral("a.mp3"),       QStringLiteral("c.Wma"),
+                                      QStringLiteral("d.ogg"),       QStringLiteral("e.mp3"),
+                                      QStringLiteral("f.mp3")};
     QStringList expected;
     QSet<QString> seen;
-    expectedWalk(root, QStringLiteral("*.mp3;*.wma; *.ogg"), expected, seen);
-    const QStringList paths = column(QStringLiteral("Path"));
-    EXPECT_EQ(paths, expected);
-    QStringList names;
-    for (const QString& path : paths)
-        names << QFileInfo(path).fileName();
-    names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral(".hidden.mp3"), QStringLiteral("B.MP3"),
-                                  QStringLiteral("a.mp3"), QStringLiteral("c.Wma"), QStringLiteral("d.ogg"),
-                                  QStringLiteral("e.mp3"), QStringLiteral("f.mp3")}));
+    expectedWalk(root, catalogued, expected, seen);
+    ASSERT_EQ(expected.size(), 7);
+    EXPECT_EQ(column(QStringLiteral("Path")), expected);
     EXPECT_EQ(scanner.trackCount, 7);
     EXPECT_EQ(column(QStringLiteral("ID")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
@@ -157,7 +158,9 @@ TEST_F(Walk, CoverRules) {
     QFile cover(tagged);
     ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
     EXPECT_EQ(cover.readAll(), red);
-    EXPECT_EQ(QDir(music(QStringLiteral("tagged"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(QDir(music(QStringLiteral("tagged"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("1.mp3"), QStringLiteral("2.mp3"),
+                           QStringLiteral("ZZZ_Band - Tagged.jpg")}));
 
     EXPECT_EQ(albumArtOf(music(QStringLiteral("lower/1.mp3"))),
               music(QStringLiteral("lower/zzz_Band - Lower.jpg")));
@@ -174,6 +177,29 @@ TEST_F(Walk, CoverRules) {
     EXPECT_EQ(albumArtOf(music(QStringLiteral("folder/1.mp3"))), music(QStringLiteral("folder/Back.gif")));
     EXPECT_EQ(albumArtOf(music(QStringLiteral("long/1.mp3"))), music(QStringLiteral("long/art.jpg")));
     EXPECT_EQ(QDir(music(QStringLiteral("long"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The cover file the scan writes for one album is hidden the way file managers hide files,
+// so another album of the same folder never takes it for its folder picture, in this scan
+// or the next.
+TEST_F(Walk, ACoverFileWrittenForOneAlbumIsNotAnotherAlbumsFolderPicture) {
+    makeTrack(music(QStringLiteral("mixed/1.mp3")),
+              {{QStringLiteral("Author"), QStringLiteral("ZZZ_Alpha")},
+               {QStringLiteral("WM/AlbumTitle"), QStringLiteral("First")}},
+              {picture(Qt::red)});
+    makeTrack(music(QStringLiteral("mixed/2.mp3")),
+              {{QStringLiteral("Author"), QStringLiteral("Beta")},
+               {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Second")}});
+    const QString cover = QStringLiteral("ZZZ_ZZZ_Alpha - First.jpg");
+
+    tagscan& scanner = rescan(music(), true);
+    scanner.cmdSelectFile_Click(); // the cover file is in the folder from the start now
+
+    EXPECT_EQ(albumArtOf(music(QStringLiteral("mixed/1.mp3"))), music(QStringLiteral("mixed/")) + cover);
+    EXPECT_EQ(albumArtOf(music(QStringLiteral("mixed/2.mp3"))), QStringLiteral("No Picture"));
+    QFile hiddenList(music(QStringLiteral("mixed/.hidden")));
+    ASSERT_TRUE(hiddenList.open(QIODevice::ReadOnly));
+    EXPECT_EQ(hiddenList.readAll(), cover.toUtf8() + '\n');
 }
 
 TEST_F(Walk, WithoutFolderPicturesAnAlbumWithoutCoverHasNone) {

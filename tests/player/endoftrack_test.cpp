@@ -142,6 +142,115 @@ TEST_F(EndOfTrack, PlaylistEntryWithoutFileIsPassedOver) {
     EXPECT_TRUE(prompter->prompts().empty());
 }
 
+// A file that cannot be played is passed over as if it had ended, uncounted, and the
+// window names it in one note; the last one stops.
+TEST_F(EndOfTrack, UnplayableFilesArePassedOverUncountedWithOneNote) {
+    addTrack(album, QStringLiteral("First"), QStringLiteral("01"));
+    addTrack(album, QStringLiteral("Second"), QStringLiteral("02"));
+    addTrack(album, QStringLiteral("Third"), QStringLiteral("03"));
+    addTrack(album, QStringLiteral("Fourth"), QStringLiteral("04"));
+    form1& main = start();
+    for (const char* title : {"First", "Fourth"})
+        clock->setUnplayable(pathOf(album, QString::fromLatin1(title)));
+    EXPECT_TRUE(main.passedOverNote->isHidden());
+
+    clickAlbum(main, album);
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("Second")));
+    EXPECT_EQ(main.media1->playState(), media::Playing);
+    EXPECT_EQ(main.SongsTidy->ListIndex(), 1);
+    EXPECT_EQ(main.passedOverNote->Caption(),
+              QStringLiteral("Passed over \"First.mp3\": it cannot be played."));
+    EXPECT_EQ(main.passedOverNote->toolTip(), pathOf(album, QStringLiteral("First")));
+    EXPECT_TRUE(main.passedOverNote->isVisibleTo(&main));
+
+    finishTrack();
+    finishTrack(); // the third ends; the fourth cannot be played and is the last
+    EXPECT_EQ(rank(QStringLiteral("First")), QString());
+    EXPECT_EQ(rank(QStringLiteral("Second")), QStringLiteral("1"));
+    EXPECT_EQ(rank(QStringLiteral("Third")), QStringLiteral("1"));
+    EXPECT_EQ(rank(QStringLiteral("Fourth")), QString());
+    EXPECT_EQ(main.SongsTidy->ListIndex(), 3);
+    EXPECT_NE(main.media1->playState(), media::Playing);
+    EXPECT_FALSE(main.Timer2->isActive());
+    EXPECT_EQ(main.passedOverNote->Caption(),
+              QStringLiteral("Passed over \"Fourth.mp3\": it cannot be played."));
+    EXPECT_TRUE(prompter->prompts().empty());
+
+    EXPECT_TRUE(main.noteTimer->isActive()); // the note goes after a while
+    QMetaObject::invokeMethod(main.noteTimer, "timeout");
+    EXPECT_TRUE(main.passedOverNote->isHidden());
+}
+
+// The same in the other modes that move on through a list: a playlist and a shuffled album.
+TEST_F(EndOfTrack, UnplayableFilesArePassedOverInPlaylistsAndShuffledAlbums) {
+    for (const char* title : {"One", "Two", "Three"})
+        addTrack(album, QString::fromLatin1(title), QString::fromLatin1(title));
+    form1& main = start();
+    clock->setUnplayable(pathOf(album, QStringLiteral("Two")));
+
+    main.Mode = QStringLiteral("Playlist");
+    for (const char* title : {"Two", "One"}) {
+        main.SongsTidy->AddItem(QString::fromLatin1(title) + QStringLiteral(" - ") + album);
+        main.playlistpath->AddItem(pathOf(album, QString::fromLatin1(title)));
+    }
+    main.SongsTidy->setListIndex(0);
+    main.player();
+    settle();
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("One")));
+    EXPECT_EQ(main.media1->playState(), media::Playing);
+    EXPECT_EQ(rank(QStringLiteral("Two")), QString());
+    EXPECT_TRUE(main.passedOverNote->Caption().contains(QStringLiteral("\"Two.mp3\"")));
+
+    // A shuffled album draws Two first and moves on to the next draw.
+    main.Mode = QStringLiteral("Normal");
+    main.marker = 0;
+    main.newTrackSource(true);
+    vbrandom::script({0.9, 0.0, 0.0});
+    main.picker();
+    settle();
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("One")));
+    EXPECT_EQ(main.shufflist->ListCount(), 1);
+    finishTrack();
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("Three")));
+    EXPECT_EQ(rank(QStringLiteral("Two")), QString());
+    EXPECT_TRUE(prompter->prompts().empty());
+}
+
+// Without a sound device nothing is passed over: the one message comes at the first
+// attempt and the album stays where it was.
+TEST_F(EndOfTrack, WithoutASoundDeviceTheAlbumIsNotRunThrough) {
+    addTrack(album, QStringLiteral("First"), QStringLiteral("01"));
+    addTrack(album, QStringLiteral("Second"), QStringLiteral("02"));
+    form1& main = start();
+    clock->setAudioOutputWorks(false);
+    prompter->answerMsgBox(prompts::vbOK);
+    clickAlbum(main, album);
+    EXPECT_EQ(prompter->prompts().size(), 1u);
+    EXPECT_EQ(main.SongsTidy->ListIndex(), 0);
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("First")));
+    EXPECT_TRUE(main.passedOverNote->isHidden());
+}
+
+// A run of files that cannot be played ends by itself, so that endless play (random picks,
+// a repeating playlist) over a library whose files are gone does not spin for ever.
+TEST_F(EndOfTrack, ALongRunOfUnplayableFilesStops) {
+    QStringList titles;
+    for (int i = 0; i < 120; ++i) {
+        titles << QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+        addTrack(album, titles.back(), titles.back());
+    }
+    form1& main = start();
+    for (const QString& title : titles)
+        clock->setUnplayable(pathOf(album, title));
+    clickAlbum(main, album);
+    for (int turn = 0; turn < 100; ++turn)
+        settle();
+    EXPECT_EQ(main.SongsTidy->ListIndex(), 99);
+    EXPECT_EQ(main.passedOverNote->Caption(),
+              QStringLiteral("Passed over 100 files that cannot be played, the last \"T099.mp3\"."));
+    EXPECT_NE(main.media1->playState(), media::Playing);
+}
+
 // A backend that stands still at a given position of a media of a given length.
 class StillBackend : public media::Backend {
 public:

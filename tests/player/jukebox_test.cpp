@@ -377,22 +377,21 @@ TEST_F(Jukebox, HeadPlaysWhateverItsCover) {
 
 // Files that cannot be played are passed over, uncounted, with one message for a run of
 // them; a random entry that cannot be played is not followed by another.
-TEST_F(Jukebox, DeadFilesArePassedOverWithOneMessage) {
+TEST_F(Jukebox, DeadFilesArePassedOverWithOneNote) {
     form1& main = jukebox(4);
     clock->setUnplayable(pathOf(album, title(0)));
     clock->setUnplayable(pathOf(album, title(1)));
     clock->setUnplayable(pathOf(album, title(3)));
-    prompter->answerMsgBox(prompts::vbOK).answerMsgBox(prompts::vbOK);
     for (int i = 0; i < 3; ++i)
         main.queueTrack(title(i) + QStringLiteral(" - ") + album, pathOf(album, title(i)));
     settle();
     EXPECT_EQ(order(main), QStringLiteral("2"));
     EXPECT_EQ(playing(main), pathOf(album, title(2)));
     EXPECT_EQ(main.media1->playState(), media::Playing);
-    ASSERT_EQ(prompter->prompts().size(), 1u);
-    EXPECT_TRUE(prompter->prompts()[0].text.endsWith(pathOf(album, title(0))));
+    EXPECT_TRUE(prompter->prompts().empty());
+    EXPECT_EQ(main.passedOverNote->toolTip(), pathOf(album, title(1)));
 
-    // Later dead files are told of again; a dead random entry ends the refill.
+    // A dead random entry ends the refill; nothing dead is counted.
     main.Label2->setCaption(QStringLiteral("True"));
     press(main, title(1));
     vbrandom::script({0.0, 0.75}); // T3
@@ -403,7 +402,8 @@ TEST_F(Jukebox, DeadFilesArePassedOverWithOneMessage) {
     EXPECT_EQ(rank(title(3)), QString());
     EXPECT_EQ(order(main), QString());
     EXPECT_EQ(main.media1->playState(), media::Stopped);
-    EXPECT_EQ(prompter->prompts().size(), 2u);
+    EXPECT_EQ(main.passedOverNote->toolTip(), pathOf(album, title(3)));
+    EXPECT_TRUE(prompter->prompts().empty());
 }
 
 // Without a sound device the queue is left as it is: the device's own message says why.

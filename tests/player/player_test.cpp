@@ -141,7 +141,7 @@ TEST_F(Player, NothingPlaysWhenTheTrackIsNotInTheLibrary) {
     EXPECT_EQ(main.media1->URL(), QString());
     EXPECT_EQ(main.media1->playState(), media::Stopped);
     EXPECT_TRUE(prompter->prompts().empty());
-    main.Command1->click(); // play has nothing to start again
+    main.Command1_Click(); // play has nothing to start again
     settle();
     EXPECT_EQ(main.media1->playState(), media::Stopped);
 }

@@ -316,9 +316,12 @@ TEST_F(Ripping, ARowThatCannotBeWrittenIsReported) {
     EXPECT_EQ(column(rip, Progress), QStringList({"Ready", "Ready", "Ready", "Ready", "Ready"}));
 }
 
+// A damaged disc whose data ends inside the second track: the first rips, the second
+// fails and ends the run.
 TEST_F(Ripping, AnErrorEndsTheRunLikeStop) {
-    images.add("disc", {{twoSeconds}, {2 * twoSeconds, false}, {twoSeconds}});
-    serverKnows("M\u00f8rk Trio / N\u00e4tter", {"One", "Data", "Three"});
+    const QString cue = images.add("disc", {{twoSeconds}, {twoSeconds}, {twoSeconds}});
+    ASSERT_TRUE(QFile::resize(cue.chopped(4) + ".bin", (twoSeconds + twoSeconds / 2) * 2352LL));
+    serverKnows("M\u00f8rk Trio / N\u00e4tter", {"One", "Two", "Three"});
     VarlowRip& rip = open();
     settle(rip);
     prompter->answerMsgBox(prompts::vbOK);
@@ -335,6 +338,54 @@ TEST_F(Ripping, AnErrorEndsTheRunLikeStop) {
     EXPECT_EQ(column(rip, Progress), QStringList({"Done", "Ready", "Ready"}));
     for (QWidget* control : std::initializer_list<QWidget*>{rip.Command1, rip.cboDevices, rip.Command4})
         EXPECT_TRUE(control->isEnabled());
+}
+
+// A ticked data track holds no music: it is passed over with a note, the run goes on,
+// and its end is told and shown in the grid as ever.
+TEST_F(Ripping, ADataTrackIsPassedOverWithANote) {
+    images.add("disc", {{twoSeconds}, {2 * twoSeconds, false}, {twoSeconds}});
+    serverKnows("M\u00f8rk Trio / N\u00e4tter", {"One", "Data", "Three"});
+    VarlowRip& rip = open();
+    settle(rip);
+    prompter->answerMsgBox(prompts::vbOK);
+    ripAndWait(rip);
+
+    EXPECT_EQ(messages(), QStringList{"Track(s) successfully ripped and catalogued..."});
+    EXPECT_EQ(files(folder()), QStringList({"01.  One.mp3", "03.  Three.mp3"}));
+    EXPECT_EQ(rows("N\u00e4tter").size(), 2);
+    EXPECT_EQ(column(rip, Progress), QStringList({"Done", "Passed over (data)", "Done"}));
+    EXPECT_EQ(rip.PrgTotal->Value(), 3);
+    EXPECT_EQ(forms::get<form1>().ListAlbums->findItems(album, Qt::MatchExactly).size(), 1);
+
+    // Only the data track ticked: nothing to rip, and no word of success.
+    rip.Command2_Click();
+    rip.lvwTracks->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    prompter->answerMsgBox(prompts::vbOK);
+    ripAndWait(rip);
+    EXPECT_EQ(messages().value(1), "None of the ticked tracks is an audio track, so nothing was ripped.");
+    EXPECT_EQ(rows("N\u00e4tter").size(), 2);
+}
+
+// Control characters from the CD database (here a tab and a newline) stay in the tags and
+// the library but become "-" in the folder and file names.
+TEST_F(Ripping, ControlCharactersStayOutOfThePath) {
+    images.add("disc", {{twoSeconds}});
+    serverKnows("Tab\\tBand / New\\nLine", {"Tab\\tTitle"});
+    VarlowRip& rip = open();
+    settle(rip);
+    ASSERT_EQ(rip.lvwTracks->topLevelItem(0)->text(Title), "Tab\tTitle");
+    prompter->answerMsgBox(prompts::vbOK);
+    ripAndWait(rip);
+
+    const QString folder = music() + "/" + rip.Text2->text().replace(u'\t', u'-') + " - " +
+                           rip.Text1->text().replace(u'\n', u'-') + "/";
+    EXPECT_EQ(rip.txtdest->Caption(), folder);
+    EXPECT_FALSE(folder.contains(u'\t') || folder.contains(u'\n')) << folder.toStdString();
+    EXPECT_EQ(files(folder), QStringList{"01.  Tab-Title.mp3"});
+    const auto songs = rows(rip.Text1->text());
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs[0].value("Title"), "Tab\tTitle");
+    EXPECT_EQ(tagsOf(folder + "01.  Tab-Title.mp3").value("Title"), "Tab\tTitle");
 }
 
 TEST_F(Ripping, ASwappedDiscIsNotRipped) {

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -132,6 +134,33 @@ TEST(QtPrompterTest, MessageBoxShowsTheOldButtonsAndIconAndReturnsTheClickedOne)
             });
             EXPECT_EQ(prompter.msgBox(nullptr, "Question", c.buttons, "Varlow"), answer) << c.buttons;
         }
+    }
+}
+
+// A box stands centred over its window; for a window not on screen yet (the main window
+// while it loads) it stands in the middle of the screen, not wherever that window lies.
+TEST(QtPrompterTest, MessageBoxIsCentredOverItsWindowOrTheScreen) {
+    QWidget shown;
+    shown.setGeometry(150, 200, 500, 400);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    QWidget hidden;
+    hidden.setGeometry(0, 0, 120, 80);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const struct {
+        const char* owner;
+        QWidget* widget;
+        QPoint centre;
+    } cases[] = {{"shown", &shown, shown.geometry().center()}, {"hidden", &hidden, screenCentre}};
+    QtPrompter prompter;
+    for (const auto& c : cases) {
+        QPoint centre;
+        whenShown<QMessageBox>([&centre](QMessageBox* box) {
+            centre = box->geometry().center();
+            box->accept();
+        });
+        prompter.msgBox(c.widget, "Where am I?", vbOKOnly, "Varlow");
+        EXPECT_LE((centre - c.centre).manhattanLength(), 24) << c.owner;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +160,68 @@ TEST_F(ShellTest, AFileNoTrashCanTakeStaysWhereItIs) {
 TEST_F(ShellTest, MoveToTrashOfNothingFails) {
     EXPECT_FALSE(shell::moveToTrash(testenv::home() + "/Music/gone.mp3"));
     EXPECT_FALSE(shell::moveToTrash(QString()));
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// Hiding lists the name in the folder's ".hidden", as file managers read it; showing takes
+// it out again. What else the file lists stays as it was.
+TEST_F(ShellTest, HiddenAttributeGoesThroughTheFoldersHiddenList) {
+    const QString folder = testenv::home() + "/Music/Album";
+    const QString cover = folder + "/ZZZ_Band - Album.jpg";
+    const QString list = folder + "/.hidden";
+    writeFile(cover);
+    writeFile(folder + "/front.jpg");
+    writeFile(folder + "/notes.txt");
+    writeFile(list, "notes.txt"); // written by hand: no line end
+    EXPECT_FALSE(shell::isHidden(cover));
+    EXPECT_TRUE(shell::isHidden(folder + "/notes.txt"));
+
+    const struct {
+        const char* step;
+        bool hide;
+        QByteArray listed; // the content of ".hidden" afterwards
+    } steps[] = {
+        {"hide", true, "notes.txt\nZZZ_Band - Album.jpg\n"},
+        {"hide again", true, "notes.txt\nZZZ_Band - Album.jpg\n"},
+        {"show", false, "notes.txt\n"},
+        {"show again", false, "notes.txt\n"},
+        {"hide once more", true, "notes.txt\nZZZ_Band - Album.jpg\n"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(shell::setHidden(cover, step.hide)) << step.step;
+        EXPECT_EQ(shell::isHidden(cover), step.hide) << step.step;
+        EXPECT_EQ(contentOf(list), step.listed) << step.step;
+    }
+    EXPECT_FALSE(shell::isHidden(folder + "/front.jpg"));
+    EXPECT_EQ(shell::hiddenNames(folder), (QSet<QString>{"notes.txt", "ZZZ_Band - Album.jpg"}));
+
+    // The last name shown again leaves no empty list behind.
+    EXPECT_TRUE(shell::setHidden(cover, false));
+    EXPECT_TRUE(shell::setHidden(folder + "/notes.txt", false));
+    EXPECT_FALSE(QFileInfo::exists(list));
+    EXPECT_TRUE(shell::hiddenNames(folder).isEmpty());
+}
+
+TEST_F(ShellTest, HiddenAttributeEdgeCases) {
+    const QString folder = testenv::home() + "/Music/Album";
+    writeFile(folder + "/.dotted.jpg");
+    writeFile(folder + "/cover.jpg");
+    // A name starting with "." is hidden whatever is asked, without a line in ".hidden".
+    EXPECT_TRUE(shell::isHidden(folder + "/.dotted.jpg"));
+    EXPECT_TRUE(shell::setHidden(folder + "/.dotted.jpg", true));
+    EXPECT_FALSE(shell::setHidden(folder + "/.dotted.jpg", false));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/.hidden"));
+    // Nothing to hide.
+    EXPECT_FALSE(shell::setHidden(folder + "/gone.jpg", true));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/.hidden"));
+    // A ".hidden" that cannot be written.
+    ASSERT_TRUE(QDir().mkpath(folder + "/.hidden"));
+    EXPECT_FALSE(shell::setHidden(folder + "/cover.jpg", true));
+    EXPECT_FALSE(shell::isHidden(folder + "/cover.jpg"));
 }
 
 TEST_F(ShellTest, OpenExternallyGoesThroughTheInstalledOpener) {

@@ -311,6 +311,33 @@ TEST_F(RipperTest, FailuresRaiseRipErrorAndLeaveNoFile) {
     }
 }
 
+// An image whose data ends inside the second track: that track and the third, as the
+// disc lists them, are not there whole, so each fails; neither rips another track's audio.
+TEST_F(RipperTest, ADamagedImageFailsTheTracksItDoesNotHold) {
+    const QString cue = images.add("disc", {{300, true, 330}, {300, true, 440}, {300, true, 550}});
+    ASSERT_TRUE(QFile::resize(cue.chopped(4) + ".bin", 450LL * 2352));
+    ASSERT_TRUE(ripper.SelectDrive(0));
+    EXPECT_EQ(ripper.TrackLength(2), "00:04");
+    EXPECT_EQ(ripper.TrackLength(3), "00:00");
+    for (int track : {2, 3}) {
+        cAudioCDRipper failing;
+        prepare(failing, track, album + QStringLiteral("/0%1.  X.mp3").arg(track));
+        Events events(failing);
+        ASSERT_TRUE(failing.StartRip()) << track;
+        ASSERT_TRUE(events.waitForEnd()) << track;
+        ASSERT_EQ(events.errors.count(), 1) << track;
+        EXPECT_EQ(events.errors[0][0].toInt(), cd::RipReadFailed) << track;
+        EXPECT_TRUE(events.errors[0][1].toString().contains(QString::number(track))) << track;
+        EXPECT_TRUE(files().isEmpty()) << track;
+    }
+    prepare(ripper, 1, album + "/01.  Whole.mp3");
+    Events events(ripper);
+    ASSERT_TRUE(ripper.StartRip());
+    ASSERT_TRUE(events.waitForEnd());
+    EXPECT_EQ(events.ripped.count(), 1);
+    EXPECT_EQ(files(), QStringList{"01.  Whole.mp3"});
+}
+
 TEST_F(RipperTest, ShutdownAbandonsARipSilentlyAndTheRipperStaysUsable) {
     images.add("disc", {{20 * 75}, {75}});
     prepare(ripper, 1, album + "/01.  Long.mp3");

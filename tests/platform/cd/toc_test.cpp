@@ -64,3 +64,33 @@ TEST(TocTracks, LengthsTypesAndAudio) {
     EXPECT_FALSE(Toc({{1, 150, false}}, 1000).hasAudio());
     EXPECT_FALSE(Toc({{1, 150, true}}, 150).hasAudio());
 }
+
+// Music, then a data track in a session of its own: the drive's audio ends 11,400 sectors
+// before that session, and so does the last audio track; one session changes nothing.
+TEST(TocTracks, TheLastAudioTrackEndsBeforeADataSession) {
+    const int session = 150 + 2 * 13500 + 11400; // where the data session (and its track) starts
+    const QList<TocTrack> tracks = {{1, 150, true}, {2, 150 + 13500, true}, {3, session, false}};
+    const int leadout = session + 7500;
+    struct Case {
+        const char* what;
+        int lastSession;
+        QStringList lengths;
+    };
+    const Case cases[] = {
+        {"two sessions", session, {"03:00", "03:00", "01:40"}},
+        {"one session", 0, {"03:00", "05:32", "01:40"}},
+        {"one session, as the drive tells it", 150, {"03:00", "05:32", "01:40"}},
+    };
+    for (const Case& c : cases) {
+        const Toc toc(tracks, leadout, c.lastSession);
+        QStringList lengths;
+        for (int position = 1; position <= toc.trackCount(); ++position)
+            lengths << toc.lengthText(position);
+        EXPECT_EQ(lengths, c.lengths) << c.what;
+        EXPECT_EQ(toc.discId(), Toc(tracks, leadout).discId()) << c.what; // the database's id as ever
+    }
+    EXPECT_EQ(Toc(tracks, leadout, session).frames(2), 13500);
+    // Audio after audio keeps its length whatever the sessions say.
+    const Toc allAudio({{1, 150, true}, {2, 150 + 13500, true}}, 150 + 27000, 150 + 20000);
+    EXPECT_EQ(allAudio.frames(1), 13500);
+}

@@ -111,6 +111,27 @@ TEST(CreateLibrary, AllTablesAndOneSettingsRowAndNeverOverwrites) {
     EXPECT_EQ(firstValue(*openLibrary(path), "SELECT v16 FROM Settings"), "7");
 }
 
+// The library in memory is the one createLibrary writes, and writes no file.
+TEST(CreateLibrary, InMemoryLikeANewFile) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto onDisk = openLibrary(path);
+    const auto inMemory = db::Database::OpenNewInMemory();
+    ASSERT_TRUE(inMemory);
+    EXPECT_EQ(tablesOf(*inMemory), tablesOf(*onDisk));
+    auto settings = [](db::Database& library) {
+        QStringList values;
+        auto row = library.OpenRecordset("SELECT * FROM Settings");
+        for (int i = 0; row && i < row->fieldCount(); ++i)
+            values << row->text(i);
+        return values;
+    };
+    EXPECT_EQ(settings(*inMemory), settings(*onDisk));
+    EXPECT_EQ(settings(*inMemory).size(), 23);
+    EXPECT_EQ(firstValue(*inMemory, "SELECT count(1) FROM Song"), "0");
+    EXPECT_EQ(QDir(testenv::home()).entryList(QDir::Files), QStringList{"tracks.dat"});
+}
+
 TEST(CreateLibrary, FailureLeavesNoFile) {
     const QString path = testenv::home() + "/no such folder/tracks.dat";
     EXPECT_FALSE(db::createLibrary(path));

@@ -4,6 +4,7 @@
 #include "tests/platform/media/statelog.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,16 +174,43 @@ TYPED_TEST(PlayerContract, VolumeStaysWithinRangeAndHoldsAcrossTracks) {
     EXPECT_EQ(this->player.volume(), 64);
 }
 
-TYPED_TEST(PlayerContract, UnplayableFileRaisesReadyAndNoEnd) {
-    this->player.setURL(this->rig.unplayableFile());
+// An unplayable file is named once after its Ready; trying it again names it again.
+TYPED_TEST(PlayerContract, UnplayableFileRaisesReadyAndAMediaErrorAndNoEnd) {
+    const QString bad = this->rig.unplayableFile();
+    this->player.setURL(bad);
     EXPECT_EQ(this->log.await(2), (States{Transitioning, Ready}));
     EXPECT_EQ(this->player.playState(), Ready);
     EXPECT_EQ(this->player.duration(), 0);
     EXPECT_EQ(this->player.audioOutputError(), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(this->log.mediaErrors(), std::vector<QString>{bad});
+
+    this->player.play();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return this->log.mediaErrors().size() == 2; }, 10000));
+    EXPECT_EQ(this->log.mediaErrors(), (std::vector<QString>{bad, bad}));
 
     this->playTrack(0.5);
-    EXPECT_EQ(this->log.states(), (States{Transitioning, Ready, Transitioning, Playing}));
+    EXPECT_EQ(this->log.states(), (States{Transitioning, Ready, Ready, Transitioning, Playing}));
     EXPECT_EQ(this->log.audioFailures(), 0);
+    EXPECT_EQ(this->log.mediaErrors().size(), 2u);
+}
+
+// The windows set the URL and call play at once: one attempt, one error.
+TYPED_TEST(PlayerContract, PlayRightAfterSettingAnUnplayableFileIsOneAttempt) {
+    const QString bad = this->rig.unplayableFile();
+    this->player.setURL(bad);
+    this->player.play();
+    EXPECT_EQ(this->log.await(2), (States{Transitioning, Ready}));
+    QTest::qWait(200);
+    EXPECT_EQ(this->log.states().size(), 2u);
+    EXPECT_EQ(this->log.mediaErrors(), std::vector<QString>{bad});
+}
+
+// A new URL set before the error of the last one was raised drops that error.
+TYPED_TEST(PlayerContract, AReplacedUnplayableFileIsNotNamed) {
+    this->player.setURL(this->rig.unplayableFile());
+    this->playTrack(0.5);
+    EXPECT_TRUE(this->log.mediaErrors().empty());
 }
 
 TYPED_TEST(PlayerContract, EmptyUrlStopsAndEmptiesThePlayer) {
@@ -231,6 +259,7 @@ TYPED_TEST(PlayerContract, MissingSoundDeviceIsToldOnce) {
     EXPECT_EQ(log.await(4), (States{Transitioning, Ready, Transitioning, Ready}));
     EXPECT_EQ(log.audioFailures(), 1);
     EXPECT_EQ(deaf.player().playState(), Ready);
+    EXPECT_TRUE(log.mediaErrors().empty());
 }
 
 } // namespace

@@ -10,6 +10,8 @@ constexpr int kPatienceMs = 10000;
 StateLog::StateLog(media::Player& player) {
     connect(&player, &media::Player::PlayStateChange, this, [this](int state) { m_states.push_back(state); });
     connect(&player, &media::Player::audioOutputFailed, this, [this] { ++m_audioFailures; });
+    connect(&player, &media::Player::MediaError, this,
+            [this](const QString& url) { m_mediaErrors.push_back(url); });
 }
 
 const std::vector<int>& StateLog::await(std::size_t count) {

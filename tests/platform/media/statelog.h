@@ -3,6 +3,7 @@
 #include "platform/media/player.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstddef>
 #include <vector>
@@ -14,6 +15,7 @@ public:
 
     const std::vector<int>& states() const { return m_states; }
     int audioFailures() const { return m_audioFailures; }
+    const std::vector<QString>& mediaErrors() const { return m_mediaErrors; }
 
     // Runs the event loop until `count` states were raised (10 s at most) and returns the
     // states raised by then.
@@ -24,4 +26,5 @@ public:
 private:
     std::vector<int> m_states;
     int m_audioFailures = 0;
+    std::vector<QString> m_mediaErrors;
 };
