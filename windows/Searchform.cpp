@@ -1,0 +1,165 @@
+#include "windows/Searchform.h"
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/label.h"
+#include "platform/forms/listbox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using forms::place;
+
+namespace {
+
+const QString searchArtists = QStringLiteral("Search Artists");
+const QString searchTracks = QStringLiteral("Search Tracks");
+constexpr int vbKeyReturn = 13;
+
+} // namespace
+
+Searchform::Searchform() {
+    setCaption(QStringLiteral("Varlow - Search"));
+    setWidth(7110);
+    setHeight(6030);
+    setFixedSize(size());
+
+    Image1 = forms::newImage(this);
+    place(Image1, 0, 0, 7110, 6030);
+
+    const QFont verdana(QStringLiteral("Verdana"), 9);
+    Label1 = forms::newLabel(this, QString());
+    place(Label1, 240, 180, 6600, 480);
+    Label1->setFont(verdana);
+    Label1->setWordWrap(true);
+
+    Text3 = new QLineEdit(this);
+    place(Text3, 240, 780, 3660, 345);
+    Text3->setFont(verdana);
+    connect(Text3, &QLineEdit::returnPressed, this, [this] { Text3_KeyDown(vbKeyReturn, 0); });
+
+    // Only the two kinds of search exist: the list cannot be typed into.
+    Combo1 = new QComboBox(this);
+    place(Combo1, 4020, 780, 1830, 345);
+
+    Command1 = new QPushButton(QStringLiteral("Find"), this);
+    place(Command1, 5970, 765, 900, 375);
+    connect(Command1, &QPushButton::clicked, this, &Searchform::Command1_Click);
+
+    List3 = new forms::ListBox(this);
+    place(List3, 240, 1320, 6630, 4440);
+    List3->setFont(verdana);
+    // Every line is one text line high: a long hit list lays out at once.
+    List3->setUniformItemSizes(true);
+    connect(List3, &QListWidget::itemDoubleClicked, this, &Searchform::List3_DblClick);
+
+    List2 = new forms::ListBox(this);
+    List2->hide();
+    List1 = new forms::ListBox(this);
+    List1->hide();
+}
+
+void Searchform::open() {
+    form1& main = forms::get<form1>();
+    Searchform& search = forms::get<Searchform>();
+    if (main.Mode == QLatin1String("Jukemode") && !search.Caption().contains(QLatin1String("Mode")))
+        search.setCaption(search.Caption() + QStringLiteral(": JukeBox Mode"));
+    search.Show(&main);
+}
+
+void Searchform::look() {
+    const QColor panel = app::colourFromText(app::panelcolour);
+    const QColor text = app::colourFromText(app::textcolour);
+    forms::setBackColor(Command1, panel);
+    forms::setBackColor(this, app::colourFromText(app::backcolour));
+    for (QWidget* control :
+         {static_cast<QWidget*>(Text3), static_cast<QWidget*>(List3), static_cast<QWidget*>(Combo1)})
+        forms::setBackColor(control, panel);
+    for (QWidget* control : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(List3),
+                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Combo1)})
+        forms::setForeColor(control, text);
+}
+
+void Searchform::Form_Load() {
+    look();
+    Image1->setPixmap(forms::get<form1>().Image6->pixmap());
+    List3->Clear();
+    List2->Clear();
+    Combo1->addItems({searchArtists, searchTracks});
+    Combo1->setCurrentIndex(1);
+    Label1->setCaption(
+        QStringLiteral("Type in a track-name search string, e.g. \"Jude\" or \"last night\"..."));
+}
+
+void Searchform::Command1_Click() {
+    List3->Clear();
+    List2->Clear();
+    List1->Clear();
+    finder();
+}
+
+void Searchform::Text3_KeyDown(int KeyCode, int Shift) {
+    (void)Shift;
+    if (KeyCode == vbKeyReturn) Command1_Click();
+}
+
+void Searchform::finder() {
+    Label1->setCaption(QStringLiteral("Searching..."));
+    Label1->repaint();
+    setCursor(Qt::WaitCursor);
+    const QString column =
+        Combo1->currentText() == searchArtists ? QStringLiteral("Artist") : QStringLiteral("Title");
+    const QString sql = QStringLiteral("SELECT DisplayName, Title, Path FROM Song where ") + column +
+                        QStringLiteral(" LIKE '*") + app::SqlQuote(Text3->text()) + QStringLiteral("*'");
+    // A library that cannot be read finds nothing: the window says so and stays usable.
+    QStringList hits, albums, paths;
+    if (auto library = app::openLibrary()) {
+        if (auto rows = library->OpenRecordset(sql)) {
+            for (; !rows->eof(); rows->MoveNext()) {
+                const QString album = rows->text(0);
+                hits << rows->text(1) + QStringLiteral(" - ") + album;
+                albums << album;
+                paths << rows->text(2);
+            }
+        }
+    }
+    List3->addItems(hits);
+    List2->addItems(albums);
+    List1->addItems(paths);
+    unsetCursor();
+    Label1->setCaption(List3->ListCount() > 0
+                           ? QStringLiteral("Double-click on any result to move to that album...")
+                           : QStringLiteral("No matches found! Try a simpler search perhaps?"));
+}
+
+void Searchform::List3_DblClick() {
+    if (List3->ListIndex() < 0) return;
+    List2->setListIndex(List3->ListIndex());
+    // The road was fixed when the window was opened, whatever the main window's mode now.
+    if (Caption().contains(QLatin1String("Mode")))
+        jukeboxRoad();
+    else
+        albumRoad();
+    hide();
+    forms::Unload(*this);
+}
+
+void Searchform::albumRoad() {
+    form1& main = forms::get<form1>();
+    forms::ListBox& albums = *main.ListAlbums;
+    const QString wanted = List2->Text();
+    int found = 0;
+    for (int index = 0; index < albums.ListCount(); ++index) {
+        if (albums.List(index) == wanted) {
+            found = index;
+            break;
+        }
+    }
+    albums.setListIndex(found);
+    main.albumx = found;
+    main.display();
+}
+
+void Searchform::jukeboxRoad() {}
