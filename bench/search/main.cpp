@@ -1,0 +1,179 @@
+// Times the search window's "Find" on a library of 100,000 tracks in 10,000 albums, for a
+// common word in the titles and in the artists, against the same query read raw through
+// the database layer. The window is shown and each search runs until its hits are on
+// screen; the two sides run interleaved until each has taken at least half a second.
+//
+// Usage: bench_search <program folder>   (scripts/bench-search runs it)
+#include "app/form1.h"
+#include "app/modules.h"
+#include "platform/db/database.h"
+#include "platform/forms/listbox.h"
+#include "platform/shell/shell.h"
+#include "windows/Searchform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int albumCount = 10000;
+constexpr int tracksPerAlbum = 10;
+
+const std::array<const char*, 20> words = {"Love", "Night", "Blue",  "Road",   "Heart", "Rain",  "City",
+                                           "Fire", "River", "Dream", "Summer", "Home",  "Light", "Time",
+                                           "Song", "Girl",  "Moon",  "Dance",  "Gold",  "Wild"};
+
+QString word(unsigned seed) {
+    return QString::fromLatin1(words[seed % words.size()]);
+}
+
+// Titles of three words (about one in seven holds "Love"); half the artists start with "The".
+bool buildLibrary(const QString& library) {
+    auto db = db::Database::OpenDatabase(library);
+    if (!db || !db->BeginTrans()) return false;
+    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
+    if (!songs) return false;
+    unsigned state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+    for (int album = 0; album < albumCount; ++album) {
+        const QString artist = (album % 2 ? QStringLiteral("The ") : QString()) + word(next()) + u' ' +
+                               word(next()) + QStringLiteral("s %1").arg(album);
+        const QString albumName = word(next()) + u' ' + word(next());
+        const QString name = artist + QStringLiteral(" - ") + albumName;
+        const QString folder = QStringLiteral("/music/") + name + u'/';
+        for (int track = 1; track <= tracksPerAlbum; ++track) {
+            const QString title = word(next()) + u' ' + word(next()) + u' ' + word(next());
+            songs->AddNew();
+            songs->setField(QStringLiteral("Path"),
+                            folder + QStringLiteral("%1. ").arg(track) + title + ".mp3");
+            songs->setField(QStringLiteral("RootPath"), folder);
+            songs->setField(QStringLiteral("DisplayName"), name);
+            songs->setField(QStringLiteral("Title"), title);
+            songs->setField(QStringLiteral("Artist"), artist);
+            songs->setField(QStringLiteral("Album"), albumName);
+            songs->setField(QStringLiteral("Genre"), QStringLiteral("Genre %1").arg(album % 20));
+            songs->setField(QStringLiteral("TrackNo"), QStringLiteral("%1").arg(track, 2, 10, QChar(u'0')));
+            songs->setField(QStringLiteral("AlbumArt"), QStringLiteral("No Picture"));
+            if (!songs->Update()) return false;
+        }
+    }
+    return db->CommitTrans();
+}
+
+struct Timing {
+    double window = 0; // seconds per run
+    double raw = 0;
+    int hits = 0;
+};
+
+// Runs the two sides in turn until each has taken at least half a second.
+Timing interleaved(const std::function<int()>& window, const std::function<int()>& raw) {
+    Timing timing;
+    double windowTotal = 0, rawTotal = 0;
+    int runs = 0;
+    while (runs < 3 || windowTotal < 0.5 || rawTotal < 0.5) {
+        QElapsedTimer clock;
+        clock.start();
+        timing.hits = window();
+        windowTotal += clock.nsecsElapsed() / 1e9;
+        clock.restart();
+        const int rawHits = raw();
+        rawTotal += clock.nsecsElapsed() / 1e9;
+        if (rawHits != timing.hits)
+            std::fprintf(stderr, "the window found %d, the raw query %d\n", timing.hits, rawHits);
+        ++runs;
+    }
+    timing.window = windowTotal / runs;
+    timing.raw = rawTotal / runs;
+    return timing;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_search <program folder>\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    const QString screen = home.path() + QStringLiteral("/screen.json");
+    QFile config(screen);
+    config.open(QIODevice::WriteOnly);
+    config.write(
+        R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication application(argc, argv);
+    shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
+
+    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
+    QDir().mkpath(dataFolder);
+    const QString library = dataFolder + QStringLiteral("/tracks.dat");
+    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    if (!buildLibrary(library)) {
+        std::fprintf(stderr, "could not build the library\n");
+        return 1;
+    }
+    std::printf("library: %d tracks in %d albums\n", albumCount * tracksPerAlbum, albumCount);
+
+    forms::get<form1>().show();
+    Searchform::open();
+    Searchform& search = forms::get<Searchform>();
+    QCoreApplication::processEvents();
+
+    struct Kind {
+        const char* label;
+        QString kind;
+        QString column;
+        QString text;
+    };
+    const Kind kinds[] = {{"titles holding \"love\"", QStringLiteral("Search Tracks"),
+                           QStringLiteral("Title"), QStringLiteral("love")},
+                          {"artists holding \"the\"", QStringLiteral("Search Artists"),
+                           QStringLiteral("Artist"), QStringLiteral("the")}};
+    std::vector<double> ratios;
+    for (const Kind& k : kinds) {
+        search.Combo1->setCurrentText(k.kind);
+        search.Text3->setText(k.text);
+        const QString sql = QStringLiteral("SELECT DisplayName, Title, Path FROM Song where ") + k.column +
+                            QStringLiteral(" LIKE '*") + app::SqlQuote(k.text) + QStringLiteral("*'");
+        const Timing timing = interleaved(
+            [&search] {
+                search.Command1_Click();
+                QCoreApplication::processEvents();
+                return search.List3->ListCount();
+            },
+            [&sql] {
+                auto db = app::openLibrary();
+                auto rows = db->OpenRecordset(sql);
+                int count = 0;
+                for (; !rows->eof(); rows->MoveNext()) {
+                    const QString line = rows->text(1) + QStringLiteral(" - ") + rows->text(0);
+                    count += line.isEmpty() || rows->text(2).isEmpty() ? 0 : 1;
+                }
+                return count;
+            });
+        std::printf("%-24s %6d hits: Find %8.1f ms, raw query %8.1f ms\n", k.label, timing.hits,
+                    timing.window * 1000, timing.raw * 1000);
+        ratios.push_back(timing.window / timing.raw);
+    }
+    bool met = true;
+    for (size_t i = 0; i < ratios.size(); ++i) {
+        std::printf("Find/raw (%s) = %.2f (target <= 2)\n", kinds[i].label, ratios[i]);
+        met = met && ratios[i] <= 2;
+    }
+    forms::reset();
+    return met ? 0 : 1;
+}
