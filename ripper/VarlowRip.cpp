@@ -1,6 +1,7 @@
 #include "ripper/VarlowRip.h"
 
 #include "app/modules.h"
+#include "controls/progress.h"
 #include "controls/slider.h"
 #include "options/skins.h"
 #include "platform/cd/caudiocdripper.h"
@@ -54,16 +55,6 @@ const QStringList bitRates = {"32",  "40",  "48",  "56",  "64",  "80",  "96",
 
 const QStringList vbrQualities = {"very high",        "pretty high", "high",       "almost high", "middle",
                                   "less then middle", "almost low",  "pretty low", "ground"};
-
-// A progress bar: the program's own track bar, from 0, not moved by the mouse.
-Slider* newProgress(QWidget* parent, int left, int top) {
-    auto* bar = new Slider(parent);
-    bar->setMin(0);
-    bar->setValue(0);
-    bar->setMouseEnabled(false);
-    place(bar, left, top, 4800, 300);
-    return bar;
-}
 
 } // namespace
 
@@ -179,8 +170,8 @@ void VarlowRip::createStatusPanel() {
     PicStatus = forms::newPictureBox(this);
     place(PicStatus, 120, 6870, 9960, 1260);
     Label7 = newLabel(PicStatus, QStringLiteral("Progress:"), 120, 150, 960);
-    Progc = newProgress(PicStatus, 1080, 120);
-    PrgTotal = newProgress(PicStatus, 1080, 480);
+    Progc = newProgress(PicStatus, 1080, 120, 4800);
+    PrgTotal = newProgress(PicStatus, 1080, 480, 4800);
     Label4 = newLabel(PicStatus, QStringLiteral("Checking..."), 120, 870, 5760);
     cmdRip = newButton(PicStatus, QStringLiteral("Rip !"), 6120, 120, 1800, 600);
     cmdRip->setEnabled(false);
