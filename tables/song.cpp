@@ -229,8 +229,10 @@ QString albumsWithoutCover() {
     return QStringLiteral("SELECT distinct rootpath, displayname  from song where AlbumArt = 'No Picture'");
 }
 
-QString coversInFolder(const QString& rootPath) {
-    return QStringLiteral("SELECT displayname, albumart from song where rootpath = ") + quoted(rootPath);
+QString coverlessTracksInFolder(const QString& rootPath, const QString& album) {
+    return QStringLiteral("SELECT displayname, albumart from song where rootpath = ") + quoted(rootPath) +
+           QStringLiteral(" and displayname = ") + quoted(album) + QStringLiteral(" and AlbumArt = ") +
+           quoted(noPicture);
 }
 
 } // namespace songs

@@ -84,6 +84,8 @@ QString search(const QString& column, const QString& text);
 
 // Cover finder.
 QString albumsWithoutCover();
-QString coversInFolder(const QString& rootPath);
+// The album's tracks in one folder that still have no cover: the finder's cover goes to
+// them and to no other album's tracks of that folder.
+QString coverlessTracksInFolder(const QString& rootPath, const QString& album);
 
 } // namespace songs

@@ -2,13 +2,18 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "controls/progress.h"
 #include "controls/slider.h"
+#include "options/skins.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/net/net.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
+#include "tables/song.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -47,20 +52,12 @@ PicForm::PicForm()
     WebBrowser1 = new QTextBrowser(this);
     place(WebBrowser1, 300, 300, 3510, 3510);
 
-    // A progress bar: from 0, not moved by the mouse.
-    Slider1 = new Slider(this);
-    Slider1->setMin(0);
-    Slider1->setValue(0);
-    Slider1->setEnabled(false);
-    place(Slider1, 300, 3930, 3510, 300);
+    Slider1 = newProgress(this, 300, 3930, 3510);
 
-    Command2 = new QPushButton(QStringLiteral("Start"), this);
-    place(Command2, 300, 4410, 1680, 420);
-    Command1 = new QPushButton(QStringLiteral("Cancel"), this);
-    place(Command1, 2130, 4410, 1680, 420);
+    Command2 = forms::newButton(this, QStringLiteral("Start"), 300, 4410, 1680);
+    Command1 = forms::newButton(this, QStringLiteral("Cancel"), 2130, 4410, 1680);
 
-    Label1 = forms::newLabel(this, QString());
-    place(Label1, 4980, 300, 3000, 600);
+    Label1 = forms::newLabel(this, QString(), 4980, 300, 3000, 600);
     Label1->setFont(QFont(QStringLiteral("Arial"), 8));
     List1 = new forms::ListBox(this);
     List1->hide();
@@ -77,22 +74,19 @@ PicForm::PicForm()
     connect(Inet1, &net::Fetcher::finished, this, &PicForm::pictureLoaded);
 }
 
-void PicForm::look() {
+void PicForm::applyLook() {
     for (QWidget* control : std::initializer_list<QWidget*>{this, Command2, Command1})
-        forms::setBackColor(control, app::colourFromText(app::panelcolour));
-    forms::setForeColor(Label1, app::colourFromText(app::textcolour));
+        app::setBack(control, app::panelcolour);
+    app::setFore(Label1, app::textcolour);
     if (const auto panel = app::colourNumber(app::panelcolour)) Slider1->setForeColor(*panel);
     if (const auto text = app::colourNumber(app::textcolour)) Slider1->setForeColor2(*text);
 }
 
 void PicForm::Form_Load() {
     Image1->setPixmap(forms::get<form1>().ImageBank1->pixmap());
-    look();
+    applyLook();
     auto library = app::openLibrary();
-    auto albums = library
-                      ? library->OpenRecordset(QStringLiteral(
-                            "SELECT distinct rootpath, displayname  from song where AlbumArt = 'No Picture'"))
-                      : nullptr;
+    auto albums = library ? library->OpenRecordset(songs::albumsWithoutCover()) : nullptr;
     if (!albums || albums->eof()) {
         prompts::MsgBox(QStringLiteral("All covers appear to be filled"), prompts::vbOKOnly, app::apptitle);
         forms::Unload(*this);
@@ -237,11 +231,7 @@ bool PicForm::storeCover(const QByteArray& picture) {
     // Only this album's tracks that still lack a cover: another album of the same folder
     // keeps the cover it has.
     auto library = app::openLibrary();
-    auto rows = library ? library->OpenRecordset(
-                              QStringLiteral("SELECT displayname, albumart from song where rootpath = '") +
-                              app::SqlQuote(folder) + QStringLiteral("' and displayname = '") +
-                              app::SqlQuote(name) + QStringLiteral("' and AlbumArt = 'No Picture'"))
-                        : nullptr;
+    auto rows = library ? library->OpenRecordset(songs::coverlessTracksInFolder(folder, name)) : nullptr;
     for (; rows && !rows->eof(); rows->MoveNext()) {
         if (rows->Edit()) {
             rows->setField(QStringLiteral("AlbumArt"), stored);
@@ -269,9 +259,7 @@ void PicForm::ender() {
     unsetCursor();
     Command2->setEnabled(false);
     WebBrowser1->setSource(localPage(QStringLiteral("scan2.htm")));
-    form1& main = forms::get<form1>();
-    if (main.X == 0) main.X = 1;
-    main.unloader();
+    forms::get<form1>().libraryChanged();
 }
 
 void PicForm::Command1_Click() {

@@ -6,12 +6,12 @@
 
 #include <optional>
 
-class QLabel;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
 class Slider;
 namespace forms {
+class Image;
 class Label;
 class ListBox;
 } // namespace forms
@@ -35,7 +35,7 @@ public:
     // A picture larger than this is not a cover.
     static constexpr qint64 pictureSizeCap = 20 * 1024 * 1024;
 
-    QLabel* Image1 = nullptr;            // the cover in hand
+    forms::Image* Image1 = nullptr;      // the cover in hand
     QTextBrowser* WebBrowser1 = nullptr; // the local pages, over the picture
     Slider* Slider1 = nullptr;           // one step per stored cover
     QPushButton* Command2 = nullptr;     // "Start"
@@ -58,7 +58,7 @@ public:
     void ender();
     void Command1_Click();
     // Colours the window's own controls from the current colour texts.
-    void look();
+    void applyLook();
 
     // The service's request address for one album; std::nullopt when `service` is no
     // http or https address.

@@ -2,9 +2,13 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "options/skins.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
+#include "tables/song.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,22 +34,17 @@ Searchform::Searchform() {
     place(Image1, 0, 0, 7110, 6030);
 
     const QFont verdana(QStringLiteral("Verdana"), 9);
-    Label1 = forms::newLabel(this, QString());
-    place(Label1, 240, 180, 6600, 480);
+    Label1 = forms::newLabel(this, QString(), 240, 180, 6600, 480, true);
     Label1->setFont(verdana);
-    Label1->setWordWrap(true);
 
-    Text3 = new QLineEdit(this);
-    place(Text3, 240, 780, 3660, 345);
+    Text3 = forms::newBox(this, 240, 780, 3660, QString(), 345);
     Text3->setFont(verdana);
     connect(Text3, &QLineEdit::returnPressed, this, [this] { Text3_KeyDown(vbKeyReturn, 0); });
 
     // Only the two kinds of search exist: the list cannot be typed into.
-    Combo1 = new QComboBox(this);
-    place(Combo1, 4020, 780, 1830, 345);
+    Combo1 = forms::newCombo(this, {}, 4020, 780, 1830, 345);
 
-    Command1 = new QPushButton(QStringLiteral("Find"), this);
-    place(Command1, 5970, 765, 900, 375);
+    Command1 = forms::newButton(this, QStringLiteral("Find"), 5970, 765, 900, 375);
     connect(Command1, &QPushButton::clicked, this, &Searchform::Command1_Click);
 
     List3 = new forms::ListBox(this);
@@ -64,26 +63,23 @@ Searchform::Searchform() {
 void Searchform::open() {
     form1& main = forms::get<form1>();
     Searchform& search = forms::get<Searchform>();
-    if (main.Mode == QLatin1String("Jukemode") && !search.Caption().contains(QLatin1String("Mode")))
+    if (main.Mode == app::mode::Jukemode && !search.Caption().contains(QLatin1String("Mode")))
         search.setCaption(search.Caption() + QStringLiteral(": JukeBox Mode"));
     search.Show(&main);
 }
 
-void Searchform::look() {
-    const QColor panel = app::colourFromText(app::panelcolour);
-    const QColor text = app::colourFromText(app::textcolour);
-    forms::setBackColor(Command1, panel);
-    forms::setBackColor(this, app::colourFromText(app::backcolour));
-    for (QWidget* control :
-         {static_cast<QWidget*>(Text3), static_cast<QWidget*>(List3), static_cast<QWidget*>(Combo1)})
-        forms::setBackColor(control, panel);
-    for (QWidget* control : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(List3),
-                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(Combo1)})
-        forms::setForeColor(control, text);
+void Searchform::applyLook() {
+    using app::setBack, app::setFore;
+    setBack(Command1, app::panelcolour);
+    setBack(this, app::backcolour);
+    for (QWidget* control : std::initializer_list<QWidget*>{Text3, List3, Combo1})
+        setBack(control, app::panelcolour);
+    for (QWidget* control : std::initializer_list<QWidget*>{Text3, List3, Label1, Combo1})
+        setFore(control, app::textcolour);
 }
 
 void Searchform::Form_Load() {
-    look();
+    applyLook();
     Image1->setPixmap(forms::get<form1>().Image6->pixmap());
     List3->Clear();
     List2->Clear();
@@ -111,12 +107,10 @@ void Searchform::finder() {
     setCursor(Qt::WaitCursor);
     const QString column =
         Combo1->currentText() == searchArtists ? QStringLiteral("Artist") : QStringLiteral("Title");
-    const QString sql = QStringLiteral("SELECT DisplayName, Title, Path FROM Song where ") + column +
-                        QStringLiteral(" LIKE '*") + app::SqlQuote(Text3->text()) + QStringLiteral("*'");
     // A library that cannot be read finds nothing: the window says so and stays usable.
     QStringList hits, albums, paths;
     if (auto library = app::openLibrary()) {
-        if (auto rows = library->OpenRecordset(sql)) {
+        if (auto rows = library->OpenRecordset(songs::search(column, Text3->text()))) {
             for (; !rows->eof(); rows->MoveNext()) {
                 const QString album = rows->text(0);
                 hits << rows->text(1) + QStringLiteral(" - ") + album;

@@ -3,10 +3,10 @@
 #include "platform/forms/form.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace forms {
+class Image;
 class Label;
 class ListBox;
 } // namespace forms
@@ -23,7 +23,7 @@ public:
     // is in jukebox mode, its caption says so and its hits go to the queue.
     static void open();
 
-    QLabel* Image1 = nullptr;        // background picture
+    forms::Image* Image1 = nullptr;  // background picture
     forms::Label* Label1 = nullptr;  // hints and the outcome of a search
     QLineEdit* Text3 = nullptr;      // the search text
     QComboBox* Combo1 = nullptr;     // "Search Artists" or "Search Tracks"
@@ -37,7 +37,7 @@ public:
     void Text3_KeyDown(int KeyCode, int Shift);
     void List3_DblClick();
     // Colours the window's own controls from the current colour texts.
-    void look();
+    void applyLook();
 
 protected:
     void Form_Load() override;

@@ -2,6 +2,7 @@
 
 #include "app/modules.h"
 #include "platform/prompts/prompts.h"
+#include "tables/song.h"
 #include "windows/PicForm.h"
 
 namespace app {
@@ -9,12 +10,7 @@ namespace app {
 void coverscan() {
     QString error;
     auto library = openLibrary();
-    auto albums =
-        library ? library->OpenRecordset(
-                      QStringLiteral(
-                          "SELECT distinct rootpath, displayname  from song where AlbumArt = 'No Picture'"),
-                      &error)
-                : nullptr;
+    auto albums = library ? library->OpenRecordset(songs::albumsWithoutCover(), &error) : nullptr;
     if (!albums) {
         prompts::MsgBox(QStringLiteral("The library could not be read. ") + error,
                         prompts::vbOKOnly | prompts::vbExclamation, apptitle);

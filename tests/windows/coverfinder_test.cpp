@@ -1,6 +1,6 @@
-#include "tests/app/uitest.h"
 #include "tests/platform/base/loopbackhttpserver.h"
 #include "tests/support/testenv.h"
+#include "tests/support/uitest.h"
 #include "tests/windows/trackrows.h"
 
 #include "app/form1.h"

@@ -1,4 +1,4 @@
-#include "tests/app/uitest.h"
+#include "tests/support/uitest.h"
 #include "tests/windows/trackrows.h"
 
 #include "app/form1.h"

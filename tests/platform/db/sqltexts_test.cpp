@@ -355,14 +355,16 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          {simonRoot + "|" + simonAlbum, "/music/Unknown/|No Artist Specified - Not Specified",
           "/music/Dupes/Twice/|Dupes - Twice", "/music/Quartet/Blue/|Quartet - Blue"},
          0},
-        {songs::coversInFolder(annRoot),
-         {annAlbum + "|" + annArt, annAlbum + "|" + annArt, annAlbum + "|" + annArt},
+        // The finder's cover goes only to the album's coverless tracks of the folder.
+        {songs::coverlessTracksInFolder(annRoot, annAlbum), {}},
+        {songs::coverlessTracksInFolder(simonRoot, simonAlbum),
+         {simonAlbum + "|No Picture"},
          -1,
          false,
          Run::Open,
-         editAll("AlbumArt", annRoot + "zzz_new's.jpg"),
-         "SELECT Distinct AlbumArt FROM Song where DisplayName = '" + SqlQuote(annAlbum) + "'",
-         {annRoot + "zzz_new's.jpg"}},
+         editAll("AlbumArt", simonRoot + "zzz_new's.jpg"),
+         "SELECT Distinct AlbumArt FROM Song where DisplayName = '" + SqlQuote(simonAlbum) + "'",
+         {simonRoot + "zzz_new's.jpg"}},
 
         // Scanner: the data control, the task set-ups, delete, genre, rename, cover.
         {songs::everyRow(),
