@@ -65,6 +65,7 @@ PicForm::PicForm()
     List2->hide();
 
     Inet1->setSizeCap(pictureSizeCap);
+    Inet1->setTimeout(pictureTimeout);
     Timer1->setInterval(1000);
 
     connect(Command2, &QPushButton::clicked, this, &PicForm::Command2_Click);

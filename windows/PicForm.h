@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 
 class QPushButton;
@@ -32,8 +33,9 @@ public:
     PicForm();
 
     static constexpr const char* serviceVariable = "VARLOW_IMAGE_SEARCH";
-    // A picture larger than this is not a cover.
+    // A picture larger than this is not a cover, nor one that takes longer to come.
     static constexpr qint64 pictureSizeCap = 20 * 1024 * 1024;
+    static constexpr std::chrono::seconds pictureTimeout{30};
 
     forms::Image* Image1 = nullptr;      // the cover in hand
     QTextBrowser* WebBrowser1 = nullptr; // the local pages, over the picture

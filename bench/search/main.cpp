@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/forms/listbox.h"
 #include "platform/shell/shell.h"
+#include "tables/song.h"
 #include "windows/Searchform.h"
 
 #include <QApplication>
@@ -147,8 +148,7 @@ int main(int argc, char** argv) {
     for (const Kind& k : kinds) {
         search.Combo1->setCurrentText(k.kind);
         search.Text3->setText(k.text);
-        const QString sql = QStringLiteral("SELECT DisplayName, Title, Path FROM Song where ") + k.column +
-                            QStringLiteral(" LIKE '*") + app::SqlQuote(k.text) + QStringLiteral("*'");
+        const QString sql = songs::search(k.column, k.text);
         const Timing timing = interleaved(
             [&search] {
                 search.Command1_Click();
