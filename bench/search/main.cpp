@@ -1,7 +1,7 @@
 // Times the search window's "Find" on a library of 100,000 tracks in 10,000 albums, for a
 // common word in the titles and in the artists, against the same query read raw through
 // the database layer. The window is shown and each search runs until its hits are on
-// screen; the two sides run interleaved until each has taken at least half a second.
+// screen; the two sides run in alternating passes of at least half a second each.
 //
 // Usage: bench_search <program folder>   (scripts/bench-search runs it)
 #include "app/form1.h"
@@ -12,6 +12,9 @@
 #include "tables/song.h"
 #include "windows/Searchform.h"
 
+#include "bench/support/best.h"
+#include "bench/support/paired.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +22,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -28,6 +33,7 @@ namespace {
 
 constexpr int albumCount = 10000;
 constexpr int tracksPerAlbum = 10;
+constexpr int rounds = 3;
 
 const std::array<const char*, 20> words = {"Love", "Night", "Blue",  "Road",   "Heart", "Rain",  "City",
                                            "Fire", "River", "Dream", "Summer", "Home",  "Light", "Time",
@@ -70,32 +76,18 @@ bool buildLibrary(const QString& library) {
     return db->CommitTrans();
 }
 
-struct Timing {
-    double window = 0; // seconds per run
-    double raw = 0;
+// Hits of the plain SQLite query that does the same search with its own LIKE; a
+// reference for what the database layer costs, not one side of a ratio.
+int plainHits(sqlite3* db, const QString& column, const QString& word) {
+    const QByteArray sql =
+        ("SELECT DisplayName, Title, Path FROM Song WHERE " + column + " LIKE '%" + word + "%'").toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return -1;
     int hits = 0;
-};
-
-// Runs the two sides in turn until each has taken at least half a second.
-Timing interleaved(const std::function<int()>& window, const std::function<int()>& raw) {
-    Timing timing;
-    double windowTotal = 0, rawTotal = 0;
-    int runs = 0;
-    while (runs < 3 || windowTotal < 0.5 || rawTotal < 0.5) {
-        QElapsedTimer clock;
-        clock.start();
-        timing.hits = window();
-        windowTotal += clock.nsecsElapsed() / 1e9;
-        clock.restart();
-        const int rawHits = raw();
-        rawTotal += clock.nsecsElapsed() / 1e9;
-        if (rawHits != timing.hits)
-            std::fprintf(stderr, "the window found %d, the raw query %d\n", timing.hits, rawHits);
-        ++runs;
-    }
-    timing.window = windowTotal / runs;
-    timing.raw = rawTotal / runs;
-    return timing;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        hits += sqlite3_column_text(statement, 0) && sqlite3_column_text(statement, 2) ? 1 : 0;
+    sqlite3_finalize(statement);
+    return hits;
 }
 
 } // namespace
@@ -144,31 +136,40 @@ int main(int argc, char** argv) {
                            QStringLiteral("Title"), QStringLiteral("love")},
                           {"artists holding \"the\"", QStringLiteral("Search Artists"),
                            QStringLiteral("Artist"), QStringLiteral("the")}};
+    sqlite3* plain = nullptr;
+    sqlite3_open_v2(library.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
     std::vector<double> ratios;
     for (const Kind& k : kinds) {
         search.Combo1->setCurrentText(k.kind);
         search.Text3->setText(k.text);
         const QString sql = songs::search(k.column, k.text);
-        const Timing timing = interleaved(
-            [&search] {
-                search.Command1_Click();
-                QCoreApplication::processEvents();
-                return search.List3->ListCount();
-            },
-            [&sql] {
-                auto db = app::openLibrary();
-                auto rows = db->OpenRecordset(sql);
-                int count = 0;
-                for (; !rows->eof(); rows->MoveNext()) {
-                    const QString line = rows->text(1) + QStringLiteral(" - ") + rows->text(0);
-                    count += line.isEmpty() || rows->text(2).isEmpty() ? 0 : 1;
-                }
-                return count;
-            });
-        std::printf("%-24s %6d hits: Find %8.1f ms, raw query %8.1f ms\n", k.label, timing.hits,
-                    timing.window * 1000, timing.raw * 1000);
-        ratios.push_back(timing.window / timing.raw);
+        int hits = 0;
+        int rawHits = 0;
+        const bench::Paired timing =
+            bench::paired(rounds, bench::timed([&sql, &rawHits] {
+                              auto db = app::openLibrary();
+                              auto rows = db->OpenRecordset(sql);
+                              rawHits = 0;
+                              for (; !rows->eof(); rows->MoveNext()) {
+                                  const QString line = rows->text(1) + QStringLiteral(" - ") + rows->text(0);
+                                  rawHits += line.isEmpty() || rows->text(2).isEmpty() ? 0 : 1;
+                              }
+                          }),
+                          bench::timed([&search, &hits] {
+                              search.Command1_Click();
+                              QCoreApplication::processEvents();
+                              hits = search.List3->ListCount();
+                          }));
+        if (hits != rawHits) std::fprintf(stderr, "the window found %d, the raw query %d\n", hits, rawHits);
+        int plainCount = 0;
+        const double plainTime =
+            bench::best(rounds, [&] { plainCount = plainHits(plain, k.column, k.text); });
+        std::printf(
+            "%-24s %6d hits: Find %7.1f ms, raw query %7.1f ms (plain SQLite LIKE: %d hits, %.1f ms)\n",
+            k.label, hits, timing.ours * 1000, timing.baseline * 1000, plainCount, plainTime * 1000);
+        ratios.push_back(timing.ratio());
     }
+    sqlite3_close(plain);
     bool met = true;
     for (size_t i = 0; i < ratios.size(); ++i) {
         std::printf("Find/raw (%s) = %.2f (target <= 2)\n", kinds[i].label, ratios[i]);
