@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,7 +26,6 @@
 
 #include <array>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
