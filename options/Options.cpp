@@ -92,9 +92,7 @@ void Options::createControls() {
     Image1->setFrameShape(QFrame::Box);
     Command6 = button(QStringLiteral("Backround Image"), 240, 4980, 3780, &Options::backimage);
     Command5 = button(QStringLiteral("Scan disk for music"), 240, 5640, 1830, &Options::Command5_Click);
-    Command4 = forms::newButton(area, QStringLiteral("Scan for Cover Art"), 2190, 5640, 1830, 495);
-    // Greyed out until the web cover finder is part of the program.
-    Command4->setEnabled(false);
+    Command4 = button(QStringLiteral("Scan for Cover Art"), 2190, 5640, 1830, &Options::Command4_Click);
 
     Frame2 = forms::newPictureBox(area);
     place(Frame2, 4260, 120, 5520, 5880);

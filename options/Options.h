@@ -68,6 +68,7 @@ public:
     void Command1_Click(); // "Save"
     void Command2_Click(); // "OK"
     void Command3_Click(); // "Cancel"
+    void Command4_Click(); // "Scan for Cover Art"
     void Command5_Click(); // "Scan disk for music"
     void mnutextcol_Click();
     void mnualbtxt_Click();

@@ -1,4 +1,5 @@
-// The settings window's library tools: scanning for music and the back-up of the library.
+// The settings window's library tools: scanning for music, the web cover finder and the
+// back-up of the library.
 #include "options/Options.h"
 
 #include "app/form1.h"
@@ -7,6 +8,7 @@
 #include "platform/db/backup.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
+#include "windows/coverscan.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -22,6 +24,11 @@ void Options::Command5_Click() {
     forms::get<form1>().tagmode = QStringLiteral("TagNew");
     loadscanner();
     forms::Unload(*this);
+}
+
+// The settings window stays open beside the cover finder.
+void Options::Command4_Click() {
+    app::coverscan();
 }
 
 QString Options::backupFile(const QString& folder, const QDate& day) {

@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "controls/slider.h"
+#include "options/Options.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/listbox.h"
 #include "platform/net/net.h"
@@ -338,6 +339,16 @@ TEST_F(CoverFinder, NothingToDoOpensNoWindow) {
     ASSERT_EQ(prompter->prompts().size(), 1u);
     EXPECT_EQ(prompter->prompts()[0].text, QStringLiteral("All recoverable covers appear to be filled"));
     EXPECT_FALSE(forms::isLoaded<PicForm>());
+}
+
+TEST_F(CoverFinder, TheSettingsWindowOpensItAndStaysOpen) {
+    album(QStringLiteral("Alpha - One"));
+    forms::get<form1>();
+    Options& settings = forms::get<Options>();
+    settings.Command4->click();
+    EXPECT_TRUE(forms::isLoaded<PicForm>());
+    EXPECT_TRUE(forms::get<PicForm>().isVisible());
+    EXPECT_TRUE(forms::isLoaded<Options>());
 }
 
 TEST_F(CoverFinder, CancelRebuildsTheGridAndCloses) {
