@@ -60,12 +60,12 @@ Searchform::Searchform() {
     List1->hide();
 }
 
-void Searchform::open() {
-    form1& main = forms::get<form1>();
+Searchform& Searchform::open(forms::Form& owner) {
     Searchform& search = forms::get<Searchform>();
-    if (main.Mode == app::mode::Jukemode && !search.Caption().contains(QLatin1String("Mode")))
+    if (forms::get<form1>().Mode == app::mode::Jukemode && !search.Caption().contains(QLatin1String("Mode")))
         search.setCaption(search.Caption() + QStringLiteral(": JukeBox Mode"));
-    search.Show(&main);
+    search.Show(&owner);
+    return search;
 }
 
 void Searchform::applyLook() {

@@ -19,9 +19,10 @@ class Searchform : public forms::Form {
 public:
     Searchform();
 
-    // Opens the window beside the main window, modeless; opened while the main window
-    // is in jukebox mode, its caption says so and its hits go to the queue.
-    static void open();
+    // Loads the window, or brings it forward when it is open, modeless above `owner`.
+    // Opened while the main window is in jukebox mode, its caption says so and its hits
+    // go to the queue.
+    static Searchform& open(forms::Form& owner);
 
     forms::Image* Image1 = nullptr;  // background picture
     forms::Label* Label1 = nullptr;  // hints and the outcome of a search

@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
     }
     std::printf("library: %d tracks in %d albums\n", albumCount * tracksPerAlbum, albumCount);
 
-    forms::get<form1>().show();
-    Searchform::open();
-    Searchform& search = forms::get<Searchform>();
+    form1& mainWindow = forms::get<form1>();
+    mainWindow.show();
+    Searchform& search = Searchform::open(mainWindow);
     QCoreApplication::processEvents();
 
     struct Kind {

@@ -33,11 +33,7 @@ protected:
                                  });
     }
     form1& main() { return forms::get<form1>(); }
-    Searchform& open() {
-        main();
-        Searchform::open();
-        return forms::get<Searchform>();
-    }
+    Searchform& open() { return Searchform::open(main()); }
     // Runs a search as the user does: kind, text, "Find".
     static void find(Searchform& search, const QString& kind, const QString& text) {
         search.Combo1->setCurrentText(kind);
@@ -189,8 +185,8 @@ TEST_F(Search, DoubleClickWithoutAHitDoesNothing) {
 
 TEST_F(Search, TheJukeboxCaptionIsGivenOnceWhenOpened) {
     main().Mode = QStringLiteral("Jukemode");
-    Searchform::open();
-    Searchform::open();
+    open();
+    open();
     EXPECT_EQ(forms::get<Searchform>().Caption(), QStringLiteral("Varlow - Search: JukeBox Mode"));
 }
 
