@@ -156,4 +156,8 @@ void Searchform::albumRoad() {
     main.display();
 }
 
-void Searchform::jukeboxRoad() {}
+// The hit joins the queue; it plays at once when the queue was empty.
+void Searchform::jukeboxRoad() {
+    List1->setListIndex(List2->ListIndex());
+    forms::get<form1>().queueTrack(List3->Text(), List1->Text());
+}

@@ -1,14 +1,18 @@
+#include "tests/support/testenv.h"
 #include "tests/support/uitest.h"
 #include "tests/windows/trackrows.h"
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
+#include "platform/media/player.h"
 #include "windows/Searchform.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -183,8 +187,45 @@ TEST_F(Search, DoubleClickWithoutAHitDoesNothing) {
     EXPECT_EQ(window.albumx, 2);
 }
 
+TEST_F(Search, InTheJukeboxAHitJoinsTheQueueAndPlaysWhenItWasEmpty) {
+    const QString cover = testenv::home() + QStringLiteral("/beatles.png");
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(cover));
+    addTracks(libraryPath(), {{"Covered - One", "Jude Covered", "Cover Band", QVariant(), cover}});
+    form1& window = main();
+    window.JukeBoxmode();
+
+    find(open(), QStringLiteral("Search Tracks"), QStringLiteral("covered"));
+    doubleClick(forms::get<Searchform>(), 0);
+    EXPECT_FALSE(forms::isLoaded<Searchform>());
+    const QString first = QStringLiteral("/music/Covered - One/Jude Covered.mp3");
+    EXPECT_EQ(items(*window.Jukelist), QStringList{QStringLiteral("Jude Covered - Covered - One")});
+    EXPECT_EQ(items(*window.jukepathlist), QStringList{first});
+    EXPECT_EQ(window.media1->URL(), first);
+    EXPECT_EQ(window.jukepic->pixmap().toImage().pixelColor(2, 2), QColor(Qt::red));
+
+    // A second hit waits its turn.
+    find(open(), QStringLiteral("Search Tracks"), QStringLiteral("last"));
+    doubleClick(forms::get<Searchform>(), 0);
+    EXPECT_EQ(items(*window.Jukelist), (QStringList{QStringLiteral("Jude Covered - Covered - One"),
+                                                    QStringLiteral("Last Night - Various - Nights")}));
+    EXPECT_EQ(items(*window.jukepathlist).value(1), QStringLiteral("/music/Various - Nights/Last Night.mp3"));
+    EXPECT_EQ(window.media1->URL(), first);
+}
+
+TEST_F(Search, TheRoadIsTheOneOfTheWindowsOpening) {
+    form1& window = main();
+    Searchform& search = open();
+    window.JukeBoxmode();
+    find(search, QStringLiteral("Search Tracks"), QStringLiteral("jude"));
+    doubleClick(search, 0);
+    EXPECT_EQ(window.Jukelist->ListCount(), 0);
+    EXPECT_EQ((*window.Label1)[0]->Caption(), QStringLiteral("The Beatles - 1"));
+}
+
 TEST_F(Search, TheJukeboxCaptionIsGivenOnceWhenOpened) {
-    main().Mode = QStringLiteral("Jukemode");
+    main().JukeBoxmode();
     open();
     open();
     EXPECT_EQ(forms::get<Searchform>().Caption(), QStringLiteral("Varlow - Search: JukeBox Mode"));
