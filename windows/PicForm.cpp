@@ -225,6 +225,9 @@ bool PicForm::storeCover(const QByteArray& picture) {
     QSaveFile file(coverPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit())
         return false;
+    // Hidden like the scanner's cover files, so that no folder-picture rule takes it for
+    // another album's cover.
+    shell::setHidden(coverPath, true);
     Image1->setPixmap(QPixmap::fromImage(decoded));
 
     const QString stored =

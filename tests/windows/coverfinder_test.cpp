@@ -138,6 +138,7 @@ TEST_F(CoverFinder, FillsTheAlbumsFoundAndSkipsTheOneWithoutAResult) {
         QFile file(cover);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_EQ(file.readAll(), picture(colour)) << name;
+        EXPECT_TRUE(shell::isHidden(cover)) << name;
         EXPECT_EQ(server.requests(requestPath(name)), 1) << name;
     }
     EXPECT_EQ(albumArt("Delta - Four"), QStringLiteral("No Picture"));
