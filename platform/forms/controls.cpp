@@ -46,11 +46,18 @@ void setBackColor(QWidget* control, const QColor& colour) {
     QPalette palette = control->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setColor(role, colour);
-    // A button's caption stays readable on whatever colour the button takes.
-    if (qobject_cast<QAbstractButton*>(control) && contrast(palette.color(QPalette::ButtonText), colour) < 3.0)
-        palette.setColor(QPalette::ButtonText, contrast(colour, Qt::black) >= contrast(colour, Qt::white)
-                                                   ? QColor(Qt::black)
-                                                   : QColor(Qt::white));
+    // A button's caption stays readable on whatever colour the button takes, and a button
+    // that cannot be used still shows its caption faded.
+    if (qobject_cast<QAbstractButton*>(control) &&
+        contrast(palette.color(QPalette::Active, QPalette::ButtonText), colour) < 3.0) {
+        const QColor caption =
+            contrast(colour, Qt::black) >= contrast(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+        palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         QColor((caption.red() + colour.red()) / 2, (caption.green() + colour.green()) / 2,
+                                (caption.blue() + colour.blue()) / 2));
+    }
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }

@@ -80,6 +80,20 @@ TEST(ControlColours, ButtonCaptionsStayReadable) {
         EXPECT_EQ(button.palette().color(QPalette::ButtonText), c.caption) << qPrintable(c.back.name());
         EXPECT_EQ(forms::BackColor(&button), c.back);
     }
+    // A button that cannot be used keeps a caption apart from the one it has when it can,
+    // painted while it is disabled or not.
+    for (const bool enabled : {false, true}) {
+        for (const QColor& back : {QColor(Qt::black), QColor(0x48, 0x96, 0xC8)}) {
+            QPushButton button;
+            button.setPalette(QApplication::palette());
+            button.setEnabled(enabled);
+            forms::setBackColor(&button, back);
+            const QPalette painted = button.palette();
+            EXPECT_NE(painted.color(QPalette::Disabled, QPalette::ButtonText),
+                      painted.color(QPalette::Active, QPalette::ButtonText))
+                << qPrintable(back.name()) << enabled;
+        }
+    }
     QLabel label;
     forms::setForeColor(&label, Qt::black);
     forms::setBackColor(&label, Qt::black);
