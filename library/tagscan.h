@@ -325,7 +325,8 @@ private:
     long catalogueFolder(const QString& typed, const QString& patterns);
     void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
     QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
-    bool saveCover(const QString& path) const;
+    // Writes a hidden cover file from a picture file's bytes.
+    bool saveCover(const QString& path, const QByteArray& picture) const;
     void afterEntry();
     void showProgress();
     bool readableFolder(const QString& folder);

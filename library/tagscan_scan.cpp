@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "controls/slider.h"
+#include "library/coverfile.h"
 #include "library/filelistbox.h"
 #include "library/foldercovers.h"
 #include "library/folderlisting.h"
@@ -23,12 +24,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTime>
 
 #include <cmath>
@@ -308,7 +307,7 @@ QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers
     if (const QString existing = covers.find(coverName); !existing.isEmpty()) return row.rootPath + existing;
     if (hasPicture) {
         ReadBinariesTags(row.path);
-        if (!coverData.isEmpty() && saveCover(row.rootPath + coverName)) {
+        if (!coverData.isEmpty() && saveCover(row.rootPath + coverName, coverData)) {
             covers.add(coverName);
             return row.rootPath + coverName;
         }
@@ -317,18 +316,10 @@ QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers
     return QStringLiteral("No Picture");
 }
 
-// A JPEG picture is written as it is, any other as JPEG; a file that cannot be written
-// whole leaves nothing behind. The cover file is hidden, so that the folder-picture rule
-// of the folder's other albums passes it over; one that cannot be hidden is still used.
-bool tagscan::saveCover(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (coverData.startsWith("\xFF\xD8\xFF")) {
-        if (file.write(coverData) != coverData.size()) return false;
-    } else if (!QImage::fromData(coverData).save(&file, "JPG", 90)) {
-        return false;
-    }
-    if (!file.commit()) return false;
+// The cover file is hidden, so that the folder-picture rule of the folder's other albums
+// passes it over; one that cannot be hidden is still used.
+bool tagscan::saveCover(const QString& path, const QByteArray& picture) const {
+    if (!coverfile::write(path, picture)) return false;
     shell::setHidden(path, true);
     return true;
 }

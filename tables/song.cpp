@@ -183,6 +183,9 @@ QString titleIs(const QString& title) {
 QString idIs(const QString& id) {
     return QStringLiteral("ID = ") + id;
 }
+QString pathIs(const QString& path) {
+    return QStringLiteral("Path = ") + quoted(path);
+}
 
 QString byRank() {
     return QStringLiteral("SELECT Title, DisplayName, path, Rank from Song Order by Rank desc");

@@ -66,6 +66,7 @@ QString rowById(const QString& id);
 // The criteria of a search in a recordset already open.
 QString titleIs(const QString& title);
 QString idIs(const QString& id);
+QString pathIs(const QString& path); // the tag editor finds the track whose file it wrote
 
 // Top-100 list, statistics and reports.
 QString byRank();     // top-100 list

@@ -1,0 +1,66 @@
+#include "library/coverfile.h"
+
+#include "platform/random/random.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace coverfile {
+
+namespace {
+
+bool isJpeg(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xD8\xFF");
+}
+
+// JPEG holds no transparency: what shows through is white, as on a page.
+QImage opaque(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
+} // namespace
+
+QByteArray readPicture(const QString& path) {
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QImage::fromData(bytes).isNull() ? QByteArray() : bytes;
+}
+
+bool isCoverFile(const QString& albumArt) {
+    const QFileInfo file(albumArt);
+    return file.isAbsolute() && file.isFile();
+}
+
+bool write(const QString& path, const QByteArray& picture) {
+    QByteArray jpeg = picture;
+    if (!isJpeg(picture)) {
+        const QImage image = QImage::fromData(picture);
+        if (image.isNull()) return false;
+        jpeg.clear();
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!opaque(image).save(&buffer, "JPG", 90)) return false;
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
+}
+
+QString freeNumberedName(const QString& stem, int range) {
+    const int drawn = static_cast<int>(vbrandom::Rnd() * range);
+    for (int step = 0; step < range; ++step) {
+        const QString name = stem + QString::number((drawn + step) % range) + QStringLiteral(".jpg");
+        if (!QFileInfo::exists(name)) return name;
+    }
+    return QString();
+}
+
+} // namespace coverfile
