@@ -96,6 +96,9 @@ public:
     void newTrackSource(bool shuffledAlbum = false);
     // The grid rebuilt from the library after tracks were added or the library rebuilt.
     void libraryChanged();
+    // An album's cover file holds a new picture: the grid's covers of that album, and the
+    // large cover while its tracks are listed, show it at once, without a rebuild.
+    void coverChanged(const QString& album, const QString& coverFile);
     // The window's colours and skin pictures from the colour and skin values, and its
     // panels flat (QFrame::Plain) or raised.
     void applyLook();

@@ -1,7 +1,8 @@
-// The main window's openers of the scanner's tasks.
+// The main window's side of the scanner: the openers of its tasks, and the covers it shows anew.
 #include "app/form1.h"
 
 #include "library/tagscan.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 
@@ -16,4 +17,21 @@ void form1::mnuaddnew_Click() {
 
 void form1::cleantagscan() {
     forms::get<tagscan>().hidePanels();
+}
+
+// The slot last clicked shows the album, unless the grid has paged on since: the album's
+// own slot, wherever it is, gets the picture.
+void form1::coverChanged(const QString& album, const QString& coverFile) {
+    for (int slot = 0; slot < X; ++slot) {
+        const forms::Label* caption = (*Label1)[slot];
+        QLabel* cover = (*Image1)[slot];
+        if (!caption || !cover || caption->Caption() != album) continue;
+        if (const auto picture = forms::LoadPicture(coverFile, cover->size() * cover->devicePixelRatio()))
+            cover->setPixmap(*picture);
+    }
+    if (LblPlaying->Caption() == album) {
+        if (const auto picture =
+                forms::LoadPicture(coverFile, ImagePic->size() * ImagePic->devicePixelRatio()))
+            ImagePic->setPixmap(*picture);
+    }
 }

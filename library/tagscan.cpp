@@ -204,6 +204,7 @@ void tagscan::createEditor() {
     Label18 = newLabel(Picture8, QStringLiteral("Reading tags - please wait..."), 0, 0, 6000, 1200);
     Label18->setAlignment(Qt::AlignCenter);
     Picture8->hide();
+    createPictureMenus();
 }
 
 // The boxes that a file's tags and the track's row fill, with their labels.
@@ -333,6 +334,21 @@ void tagscan::createCoverPage() {
     Command6 = newButton(Frame4, QStringLiteral("<< Back"), 8300, 6180, 3600);
     Command7 = newButton(Frame4, QStringLiteral("Okay"), 8300, 8460, 1740);
     Command2 = newButton(Frame4, QStringLiteral("Cancel"), 10160, 8460, 1740);
+    Command1->setToolTip(QStringLiteral("Click here to search for cover on Google!"));
+    Command6->setToolTip(QStringLiteral("Click here to search for cover on Google!"));
+    Command4->setToolTip(QStringLiteral("Use this button to paste a picture you have just copied"));
+    Command5->setToolTip(QStringLiteral("Click here to search for cover on Google!"));
+
+    // "<< Back" can be used while the page has an earlier one to go back to.
+    Command6->setEnabled(false);
+    connect(WebBrowser1, &QTextBrowser::backwardAvailable, Command6, &QWidget::setEnabled);
+    const std::pair<QPushButton*, void (tagscan::*)()> buttons[] = {
+        {Command1, &tagscan::Command1_Click},  {Command6, &tagscan::Command6_Click},
+        {Command4, &tagscan::Command4_Click},  {Command5, &tagscan::Command5_Click},
+        {Command7, &tagscan::Command7_Click},  {Command2, &tagscan::Command2_Click},
+        {Command25, &tagscan::Command25_Click}};
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, handler);
 }
 
 void tagscan::createRenamePage() {

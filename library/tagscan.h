@@ -2,6 +2,7 @@
 
 #include "library/scanrules.h"
 #include "platform/forms/form.h"
+#include "platform/forms/image.h"
 #include "platform/tags/resultcode.h"
 
 #include <QByteArray>
@@ -18,17 +19,20 @@
 class DataControl;
 class FileListBox;
 class FolderCovers;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTextBrowser;
 class SongWriter;
 namespace db {
+class Database;
 class Recordset;
 }
 namespace forms {
@@ -133,8 +137,8 @@ public:
     forms::Label* lblnumofpics = nullptr;
     QCheckBox* Check1 = nullptr;      // multi-artist compilation
     QCheckBox* Check4 = nullptr;      // file without a leading "The"
-    QLabel* LocImage = nullptr;       // the album's cover file
-    QLabel* ImgCover = nullptr;       // the file's tag picture
+    forms::Image* LocImage = nullptr; // the album's cover file
+    forms::Image* ImgCover = nullptr; // the file's tag picture
     QPushButton* Command3 = nullptr;  // "Done"
     QPushButton* Command11 = nullptr; // "Cancel"
     // The save buttons, one per attribute.
@@ -146,8 +150,8 @@ public:
     QPushButton* cmdSaveArtist = nullptr;
 
     // Cover art.
-    QTextBrowser* WebBrowser1 = nullptr;
-    QLabel* imagecoll = nullptr;
+    QTextBrowser* WebBrowser1 = nullptr; // the start page
+    QLabel* imagecoll = nullptr;         // the picture that "Okay" makes the cover
     forms::Label* Labelcoll = nullptr;
     QPushButton* Command1 = nullptr;  // "Google"
     QPushButton* Command2 = nullptr;  // "Cancel"
@@ -156,6 +160,14 @@ public:
     QPushButton* Command6 = nullptr;  // "<< Back"
     QPushButton* Command7 = nullptr;  // "Okay"
     QPushButton* Command25 = nullptr; // "Auto Scan"
+
+    // The tag editor's picture menus: the tag picture's and the cover file's.
+    QMenu* imgmnu = nullptr;
+    QAction* mnuimgtag = nullptr;  // "Add an Image to Tag"
+    QAction* mnudeltag = nullptr;  // "Delete an Image from tag"
+    QAction* mnusavetag = nullptr; // "Save Tag Image to Disk"
+    QMenu* mnuimg2 = nullptr;
+    QAction* mnueditimg = nullptr; // "Add/Edit Image"
 
     // Rename.
     QLineEdit* Text2 = nullptr;
@@ -215,6 +227,24 @@ public:
     // Whether a folder walk is running: nothing may then start another, switch the task
     // or close a window.
     bool walking() const { return walk != nullptr; }
+
+    // The cover art task: the album in hand (`selalbum`) gets a new cover picture.
+    void showCoverPage();
+    void Command1_Click();  // an image search in the web browser
+    void Command6_Click();  // back to the page shown before
+    void Command4_Click();  // the picture on the clipboard
+    void Command5_Click();  // a picture file
+    void Command7_Click();  // the picture becomes the album's cover
+    void Command2_Click();  // closes without a change
+    void Command25_Click(); // the web cover finder, beside this window
+
+    // The tag editor's pictures.
+    void ImgCover_Click();
+    void LocImage_Click();
+    void mnuimgtag_Click();
+    void mnudeltag_Click();
+    void mnusavetag_Click();
+    void mnueditimg_Click();
 
     void Form_Activate() override;
     void Form_Paint();
@@ -344,4 +374,20 @@ private:
     scanrules::SongFields lastRow;
     QString paintedColours; // the colours Form_Paint last applied
     int albumxHold = 0;     // the first album of the page the main window showed before its rebuild
+
+    // Cover art and the tag pictures.
+    void createPictureMenus();
+    // The picture filter of the window's open-file dialogs.
+    static QString pictureFilter();
+    // Shows `picture` (a picture file's bytes; empty for none) in imagecoll.
+    void setCandidate(const QByteArray& picture);
+    // Writes the candidate as the album's cover file and points the album's rows at it;
+    // the failure's message, or nothing.
+    std::optional<QString> commitCover();
+    // Every row of the album in hand names `cover`: all of them or none.
+    bool setAlbumCover(db::Database& library, const QString& cover);
+    // Writes a hidden cover file; false after telling the user why it could not be written.
+    bool writeCoverFile(const QString& path, const QByteArray& picture);
+    void showPictureFailure(const QString& message);
+    QByteArray candidate; // the picture shown in imagecoll
 };
