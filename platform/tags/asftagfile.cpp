@@ -153,7 +153,8 @@ AttributeList inStorageOrder(const AttributeList& values, bool libraryFirst) {
 
 } // namespace
 
-AsfTagFile::AsfTagFile(const char* path) : m_file(path, false) {}
+AsfTagFile::AsfTagFile(std::unique_ptr<TagLib::IOStream> stream)
+    : TagFile(std::move(stream)), m_file(this->stream(), false) {}
 
 bool AsfTagFile::save() {
     const bool libraryFirst = metadataLibraryComesFirst(m_file);

@@ -13,7 +13,7 @@ namespace tags {
 // values of a name keep their order from one save to the next.
 class AsfTagFile : public TagFile {
 public:
-    explicit AsfTagFile(const char* path);
+    explicit AsfTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagValue> values(Attribute attribute) override;
     bool replaceValue(Attribute attribute, int position, const QString& text) override;

@@ -2,9 +2,13 @@
 
 #include "platform/tags/flacpictures.h"
 
+#include <taglib/id3v2framefactory.h>
+
 namespace tags {
 
-FlacTagFile::FlacTagFile(const char* path) : m_file(path, false) {}
+FlacTagFile::FlacTagFile(std::unique_ptr<TagLib::IOStream> stream)
+    : XiphTagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false) {
+}
 
 QList<TagPicture> FlacTagFile::pictures() {
     return flacpictures::toTagPictures(m_file.pictureList());

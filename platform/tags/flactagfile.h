@@ -9,7 +9,7 @@ namespace tags {
 // A FLAC file: its Vorbis comment and its picture blocks.
 class FlacTagFile : public XiphTagFile {
 public:
-    explicit FlacTagFile(const char* path);
+    explicit FlacTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagPicture> pictures() override;
     void appendPicture(const TagPicture& picture) override;

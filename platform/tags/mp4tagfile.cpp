@@ -52,7 +52,8 @@ QString mimeOf(TagLib::MP4::CoverArt::Format format) {
 
 } // namespace
 
-Mp4TagFile::Mp4TagFile(const char* path) : m_file(path, false) {}
+Mp4TagFile::Mp4TagFile(std::unique_ptr<TagLib::IOStream> stream)
+    : TagFile(std::move(stream)), m_file(this->stream(), false) {}
 
 QList<TagValue> Mp4TagFile::values(Attribute attribute) {
     const TagLib::String& atom = atomOf(attribute);

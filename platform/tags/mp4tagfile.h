@@ -11,7 +11,7 @@ namespace tags {
 // track number is stored as a number (with the track count, which a change keeps).
 class Mp4TagFile : public TagFile {
 public:
-    explicit Mp4TagFile(const char* path);
+    explicit Mp4TagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagValue> values(Attribute attribute) override;
     bool replaceValue(Attribute attribute, int position, const QString& text) override;

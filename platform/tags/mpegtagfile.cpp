@@ -4,6 +4,7 @@
 #include "platform/tags/tagtext.h"
 
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 
 namespace tags {
@@ -20,8 +21,9 @@ unsigned int leadingNumber(const QString& text) {
 
 } // namespace
 
-MpegTagFile::MpegTagFile(const char* path)
-    : m_file(path, false), m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
+MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
+    : TagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false),
+      m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
       m_version(id3v2().versionToWrite(m_file.hasID3v2Tag())),
       m_readsId3v1(!m_file.hasID3v2Tag() && m_file.hasID3v1Tag()) {}
 

@@ -14,7 +14,7 @@ class Id3v2Frames;
 // ID3v1 tag in step with what was changed.
 class MpegTagFile : public TagFile {
 public:
-    explicit MpegTagFile(const char* path);
+    explicit MpegTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagValue> values(Attribute attribute) override;
     bool replaceValue(Attribute attribute, int position, const QString& text) override;

@@ -1,6 +1,8 @@
 #include "platform/tags/tagcomponent.h"
 
 #include "platform/tags/attributenames.h"
+#include "platform/tags/checkedstream.h"
+#include "platform/tags/sidecopy.h"
 #include "platform/tags/tagfile.h"
 
 #include <QFile>
@@ -55,15 +57,28 @@ ResultCode check(const QString& path) {
     return result;
 }
 
-// Opens the file, applies the change and saves the file when the change succeeded.
+// Applies the change to a copy beside the file and, when it succeeded and the copy was
+// saved, puts the copy in the file's place: at any failure, or a kill midway, the file
+// stays as it was.
 ResultCode edit(const QString& path, const std::function<ResultCode(TagFile&)>& change) {
     ResultCode result;
-    const std::unique_ptr<TagFile> file = TagFile::open(path, result);
-    if (!file) return result;
-    if (!file->isWritable()) return ResultCode::ErrorWritingFile;
-    result = change(*file);
-    if (result == ResultCode::Success && !file->save()) return ResultCode::ErrorWritingFile;
-    return result;
+    {
+        const std::unique_ptr<TagFile> file = TagFile::open(path, result);
+        if (!file) return result;
+        if (!file->isWritable()) return ResultCode::ErrorWritingFile;
+    }
+    const std::unique_ptr<SideCopy> copy = SideCopy::of(path);
+    if (!copy) return ResultCode::ErrorWritingFile;
+    {
+        auto stream = std::make_unique<CheckedStream>(copy->path());
+        const CheckedStream& written = *stream;
+        const std::unique_ptr<TagFile> file = TagFile::open(std::move(stream), path, result);
+        if (!file) return result;
+        result = change(*file);
+        if (result != ResultCode::Success) return result;
+        if (!file->save() || written.failed()) return ResultCode::ErrorWritingFile;
+    }
+    return copy->replaceOriginal() ? ResultCode::Success : ResultCode::ErrorWritingFile;
 }
 
 ResultCode succeeded(bool success) {

@@ -10,28 +10,38 @@
 #include <QFile>
 #include <QFileInfo>
 #include <taglib/tfile.h>
+#include <taglib/tfilestream.h>
 
 namespace tags {
 
 namespace {
 
-std::unique_ptr<TagFile> fileOfFormat(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const QString suffix = path.mid(path.lastIndexOf('.') + 1).toLower();
-    if (suffix == "mp3") return std::make_unique<MpegTagFile>(name.constData());
-    if (suffix == "wma" || suffix == "asf") return std::make_unique<AsfTagFile>(name.constData());
-    if (suffix == "ogg") return std::make_unique<VorbisTagFile>(name.constData());
-    if (suffix == "flac") return std::make_unique<FlacTagFile>(name.constData());
+std::unique_ptr<TagFile> fileOfFormat(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf) {
+    const QString suffix = formatOf.mid(formatOf.lastIndexOf('.') + 1).toLower();
+    if (suffix == "mp3") return std::make_unique<MpegTagFile>(std::move(stream));
+    if (suffix == "wma" || suffix == "asf") return std::make_unique<AsfTagFile>(std::move(stream));
+    if (suffix == "ogg") return std::make_unique<VorbisTagFile>(std::move(stream));
+    if (suffix == "flac") return std::make_unique<FlacTagFile>(std::move(stream));
     if (suffix == "m4a" || suffix == "m4b" || suffix == "mp4")
-        return std::make_unique<Mp4TagFile>(name.constData());
-    if (suffix == "wav") return std::make_unique<WavTagFile>(name.constData());
+        return std::make_unique<Mp4TagFile>(std::move(stream));
+    if (suffix == "wav") return std::make_unique<WavTagFile>(std::move(stream));
     return nullptr;
 }
 
 } // namespace
 
+TagFile::TagFile(std::unique_ptr<TagLib::IOStream> stream) : m_stream(std::move(stream)) {}
+
+TagFile::~TagFile() = default;
+
 std::unique_ptr<TagFile> TagFile::open(const QString& path, ResultCode& result) {
-    std::unique_ptr<TagFile> tagFile = fileOfFormat(path);
+    return open(std::make_unique<TagLib::FileStream>(QFile::encodeName(path).constData()), path, result);
+}
+
+std::unique_ptr<TagFile> TagFile::open(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf,
+                                       ResultCode& result) {
+    const QString path = QFile::decodeName(stream->name());
+    std::unique_ptr<TagFile> tagFile = fileOfFormat(std::move(stream), formatOf);
     if (!tagFile)
         result = QFileInfo(path).isFile() ? ResultCode::NotImplemented : ResultCode::FailedToOpenFile;
     else if (tagFile->file().isOpen() && tagFile->isValid())

@@ -11,7 +11,8 @@
 
 namespace TagLib {
 class File;
-}
+class IOStream;
+} // namespace TagLib
 
 namespace tags {
 
@@ -28,10 +29,16 @@ struct TagValue {
 // in memory until `save`.
 class TagFile {
 public:
-    virtual ~TagFile() = default;
+    virtual ~TagFile();
+    TagFile(const TagFile&) = delete;
+    TagFile& operator=(const TagFile&) = delete;
 
     // Opens the file by its extension; nothing is returned when `result` is not Success.
     static std::unique_ptr<TagFile> open(const QString& path, ResultCode& result);
+    // Reads and writes the file through `stream`, taking the format from the extension of
+    // `formatOf`.
+    static std::unique_ptr<TagFile> open(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf,
+                                         ResultCode& result);
 
     virtual QList<TagValue> values(Attribute attribute) = 0;
     // The changes return false when the format cannot hold the text as that attribute.
@@ -47,10 +54,17 @@ public:
     bool isWritable() const;
 
 protected:
+    explicit TagFile(std::unique_ptr<TagLib::IOStream> stream);
+    TagLib::IOStream* stream() const { return m_stream.get(); }
+
     virtual const TagLib::File& file() const = 0;
     // Whether the file holds what its format promises; a format may look further than
     // TagLib's own check.
     virtual bool isValid();
+
+private:
+    // Outlives the format's file, which reads and writes through it.
+    std::unique_ptr<TagLib::IOStream> m_stream;
 };
 
 } // namespace tags

@@ -4,7 +4,8 @@
 
 namespace tags {
 
-VorbisTagFile::VorbisTagFile(const char* path) : m_file(path, false) {}
+VorbisTagFile::VorbisTagFile(std::unique_ptr<TagLib::IOStream> stream)
+    : XiphTagFile(std::move(stream)), m_file(this->stream(), false) {}
 
 QList<TagPicture> VorbisTagFile::pictures() {
     return flacpictures::toTagPictures(comment().pictureList());

@@ -9,7 +9,7 @@ namespace tags {
 // An Ogg Vorbis file: its Vorbis comment, pictures included.
 class VorbisTagFile : public XiphTagFile {
 public:
-    explicit VorbisTagFile(const char* path);
+    explicit VorbisTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagPicture> pictures() override;
     void appendPicture(const TagPicture& picture) override;

@@ -6,8 +6,9 @@
 
 namespace tags {
 
-WavTagFile::WavTagFile(const char* path)
-    : m_file(path, false), m_version(id3v2().versionToWrite(m_file.hasID3v2Tag())) {}
+WavTagFile::WavTagFile(std::unique_ptr<TagLib::IOStream> stream)
+    : TagFile(std::move(stream)), m_file(this->stream(), false),
+      m_version(id3v2().versionToWrite(m_file.hasID3v2Tag())) {}
 
 // TagLib takes any RIFF file; a WAV file says so in its first twelve bytes.
 bool WavTagFile::isValid() {

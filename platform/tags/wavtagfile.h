@@ -12,7 +12,7 @@ class Id3v2Frames;
 // A WAV file: the ID3v2 tag in its "ID3 " chunk. Its INFO chunk is left as it is.
 class WavTagFile : public TagFile {
 public:
-    explicit WavTagFile(const char* path);
+    explicit WavTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagValue> values(Attribute attribute) override;
     bool replaceValue(Attribute attribute, int position, const QString& text) override;

@@ -17,6 +17,8 @@ namespace tags {
 // one field per value.
 class XiphTagFile : public TagFile {
 public:
+    using TagFile::TagFile;
+
     QList<TagValue> values(Attribute attribute) override;
     bool replaceValue(Attribute attribute, int position, const QString& text) override;
     bool appendValue(Attribute attribute, const QString& text) override;

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testenv {
 namespace {
 
@@ -57,6 +60,30 @@ QString copyProgramFolder() {
 }
 
 QString dataFolder() { return QStringLiteral(VARLOW_TEST_DATA); }
+
+namespace {
+// "nobody" and "nogroup".
+constexpr uid_t ordinaryUser = 65534;
+constexpr gid_t ordinaryGroup = 65534;
+} // namespace
+
+AsOrdinaryUser::AsOrdinaryUser() {
+    if (!administrator()) return;
+    ::chmod(QFile::encodeName(home()).constData(), 0755);
+    switched = ::setegid(ordinaryGroup) == 0 && ::seteuid(ordinaryUser) == 0;
+    EXPECT_TRUE(switched) << "cannot act as an ordinary user";
+}
+
+AsOrdinaryUser::~AsOrdinaryUser() {
+    if (!switched) return;
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(::setegid(0), 0);
+}
+
+unsigned int AsOrdinaryUser::user() { return administrator() ? ordinaryUser : ::geteuid(); }
+
+// The real user: while an AsOrdinaryUser lives, the effective one is the ordinary user.
+bool AsOrdinaryUser::administrator() { return ::getuid() == 0; }
 
 void installListener() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);

@@ -16,4 +16,22 @@ QString copyProgramFolder();
 // The folder that holds the test fixtures checked into tests/data.
 QString dataFolder();
 
+// While it lives, the test runs as an ordinary user, so that file permissions bind as they
+// do for a user (the administrator passes every permission check); the test's home is
+// opened to that user. Nothing changes when the tests run as an ordinary user already.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    // The user the test runs as inside, and whether the tests run as the administrator.
+    static unsigned int user();
+    static bool administrator();
+
+private:
+    bool switched = false;
+};
+
 } // namespace testenv

@@ -1,0 +1,115 @@
+#include "platform/tags/checkedstream.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tags {
+
+namespace {
+
+constexpr long chunkSize = 1 << 20;
+
+} // namespace
+
+CheckedStream::CheckedStream(const QString& path)
+    : m_name(QFile::encodeName(path)), m_descriptor(::open(m_name.constData(), O_RDWR | O_CLOEXEC)) {}
+
+CheckedStream::~CheckedStream() {
+    if (m_descriptor >= 0) ::close(m_descriptor);
+}
+
+QByteArray CheckedStream::readAt(long position, long length) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    long done = 0;
+    while (done < length) {
+        const ssize_t read =
+            ::pread(m_descriptor, bytes.data() + done, static_cast<size_t>(length - done), position + done);
+        if (read < 0) m_failed = true;
+        if (read <= 0) break;
+        done += read;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+void CheckedStream::writeAt(long position, const char* data, long length) {
+    long done = 0;
+    while (done < length) {
+        const ssize_t written =
+            ::pwrite(m_descriptor, data + done, static_cast<size_t>(length - done), position + done);
+        if (written <= 0) {
+            m_failed = true;
+            return;
+        }
+        done += written;
+    }
+}
+
+TagLib::ByteVector CheckedStream::readBlock(unsigned long length) {
+    if (!isOpen()) return {};
+    const QByteArray bytes = readAt(m_position, static_cast<long>(length));
+    m_position += bytes.size();
+    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
+}
+
+void CheckedStream::writeBlock(const TagLib::ByteVector& data) {
+    if (!isOpen()) return;
+    writeAt(m_position, data.data(), data.size());
+    m_position += data.size();
+}
+
+void CheckedStream::moveTail(long from, long to) {
+    const long end = length();
+    if (from < to) {
+        // Backwards from the end, so that nothing is overwritten before it has moved.
+        for (long chunkEnd = end; chunkEnd > from;) {
+            const long start = std::max(from, chunkEnd - chunkSize);
+            const QByteArray chunk = readAt(start, chunkEnd - start);
+            if (chunk.size() != chunkEnd - start) m_failed = true;
+            writeAt(start + (to - from), chunk.constData(), chunk.size());
+            chunkEnd = start;
+        }
+    } else if (from > to) {
+        for (long start = from; start < end; start += chunkSize) {
+            const QByteArray chunk = readAt(start, std::min(chunkSize, end - start));
+            writeAt(start - (from - to), chunk.constData(), chunk.size());
+        }
+        truncate(end - (from - to));
+    }
+}
+
+void CheckedStream::insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) {
+    if (!isOpen()) return;
+    const long at = static_cast<long>(start);
+    moveTail(at + static_cast<long>(replace), at + static_cast<long>(data.size()));
+    writeAt(at, data.data(), data.size());
+    m_position = at + static_cast<long>(data.size());
+}
+
+void CheckedStream::removeBlock(unsigned long start, unsigned long length) {
+    if (!isOpen()) return;
+    const long at = static_cast<long>(start);
+    moveTail(at + static_cast<long>(length), at);
+    m_position = at;
+}
+
+void CheckedStream::seek(long offset, Position p) {
+    const long base = p == Beginning ? 0 : p == Current ? m_position : length();
+    if (base + offset >= 0) m_position = base + offset;
+}
+
+long CheckedStream::length() {
+    struct stat status {};
+    if (!isOpen() || ::fstat(m_descriptor, &status) != 0) return 0;
+    return static_cast<long>(status.st_size);
+}
+
+void CheckedStream::truncate(long length) {
+    if (isOpen() && ::ftruncate(m_descriptor, length) != 0) m_failed = true;
+}
+
+} // namespace tags

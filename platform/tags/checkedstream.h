@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <taglib/tiostream.h>
+
+namespace tags {
+
+// A file that TagLib reads and writes through its descriptor, remembering whether any
+// read or write fell short: TagLib's own file stream says nothing when the disk is full,
+// and its save then reports success over a truncated file.
+class CheckedStream : public TagLib::IOStream {
+public:
+    // Opens the file for reading and writing.
+    explicit CheckedStream(const QString& path);
+    ~CheckedStream() override;
+    CheckedStream(const CheckedStream&) = delete;
+    CheckedStream& operator=(const CheckedStream&) = delete;
+
+    bool failed() const { return m_failed; }
+
+    TagLib::FileName name() const override { return m_name.constData(); }
+    TagLib::ByteVector readBlock(unsigned long length) override;
+    void writeBlock(const TagLib::ByteVector& data) override;
+    void insert(const TagLib::ByteVector& data, unsigned long start = 0, unsigned long replace = 0) override;
+    void removeBlock(unsigned long start = 0, unsigned long length = 0) override;
+    bool readOnly() const override { return false; }
+    bool isOpen() const override { return m_descriptor >= 0; }
+    void seek(long offset, Position p = Beginning) override;
+    long tell() const override { return m_position; }
+    long length() override;
+    void truncate(long length) override;
+
+private:
+    QByteArray readAt(long position, long length);
+    void writeAt(long position, const char* data, long length);
+    // Moves the bytes from `from` to the end of the file so that they begin at `to`.
+    void moveTail(long from, long to);
+
+    QByteArray m_name;
+    int m_descriptor = -1;
+    long m_position = 0;
+    bool m_failed = false;
+};
+
+} // namespace tags

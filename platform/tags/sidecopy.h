@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace tags {
+
+// A copy of a file, made beside it so that it can be changed while the file stays as it
+// is. `replaceOriginal` puts the changed copy in the file's place in one rename, with the
+// file's permissions (and owner, where the process may give it); until then a failure or
+// a kill leaves the file untouched. A copy that did not replace the file is removed when
+// the object goes. A file reached through a symbolic link is replaced at its target, so
+// the link stays a link.
+class SideCopy {
+public:
+    // Nothing when the copy cannot be made: no room, or no right to write beside the file.
+    static std::unique_ptr<SideCopy> of(const QString& path);
+
+    QString path() const { return m_copy.fileName(); }
+    bool replaceOriginal();
+
+private:
+    explicit SideCopy(const QString& original);
+    bool fill();
+
+    QString m_original;
+    QTemporaryFile m_copy;
+};
+
+} // namespace tags
