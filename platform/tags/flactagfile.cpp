@@ -6,8 +6,62 @@
 
 namespace tags {
 
+namespace {
+
+constexpr char vorbisCommentBlock = 4;
+
+// A little-endian 32-bit number read from the stream; nothing at the end of the file.
+std::optional<unsigned int> readNumber(TagLib::File& file) {
+    const TagLib::ByteVector bytes = file.readBlock(4);
+    if (bytes.size() != 4) return std::nullopt;
+    return bytes.toUInt(false);
+}
+
+// The bytes of a comment that starts at the file's position, as many as its fields take;
+// `fields` is the number of fields it declares.
+TagLib::ByteVector commentAt(TagLib::File& file, unsigned int& fields) {
+    const long start = file.tell();
+    const long end = file.length();
+    const auto skip = [&](std::optional<unsigned int> size) {
+        if (!size || *size > end - file.tell()) return false;
+        file.seek(*size, TagLib::File::Current);
+        return true;
+    };
+    if (!skip(readNumber(file))) return {}; // the vendor
+    const std::optional<unsigned int> declared = readNumber(file);
+    fields = declared.value_or(0);
+    for (unsigned int field = 0; field < fields; ++field)
+        if (!skip(readNumber(file))) break;
+    const long length = file.tell() - start;
+    file.seek(start);
+    return file.readBlock(static_cast<unsigned long>(length));
+}
+
+} // namespace
+
 FlacTagFile::FlacTagFile(std::unique_ptr<TagLib::IOStream> stream)
-    : XiphTagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false) {
+    : XiphTagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false),
+      m_recovered(recoverComment()) {}
+
+// Finds the comment block as TagLib does and reads its fields past the block's end when
+// the block claims too few bytes for them.
+std::unique_ptr<TagLib::Ogg::XiphComment> FlacTagFile::recoverComment() {
+    TagLib::Ogg::XiphComment* const parsed = m_file.xiphComment();
+    if (!m_file.isValid() || !parsed) return nullptr;
+    const long flac = m_file.find("fLaC");
+    if (flac < 0) return nullptr;
+    m_file.seek(flac + 4);
+    for (;;) {
+        const TagLib::ByteVector header = m_file.readBlock(4);
+        if (header.size() != 4) return nullptr;
+        if ((header[0] & 0x7F) == vorbisCommentBlock) break;
+        if (header[0] & 0x80) return nullptr;
+        m_file.seek(header.toUInt(1U, 3U), TagLib::File::Current);
+    }
+    unsigned int declared = 0;
+    const TagLib::ByteVector whole = commentAt(m_file, declared);
+    if (parsed->fieldCount() + parsed->pictureList().size() >= declared) return nullptr;
+    return std::make_unique<TagLib::Ogg::XiphComment>(whole);
 }
 
 QList<TagPicture> FlacTagFile::pictures() {

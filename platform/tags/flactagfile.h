@@ -3,6 +3,9 @@
 #include "platform/tags/xiphtagfile.h"
 
 #include <taglib/flacfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <memory>
 
 namespace tags {
 
@@ -16,13 +19,21 @@ public:
     void removePicture(int position) override;
 
     bool save() override { return m_file.save(); }
+    bool readInFull() const override { return !m_recovered; }
 
 protected:
     const TagLib::File& file() const override { return m_file; }
-    TagLib::Ogg::XiphComment& comment() override { return *m_file.xiphComment(true); }
+    TagLib::Ogg::XiphComment& comment() override {
+        return m_recovered ? *m_recovered : *m_file.xiphComment(true);
+    }
 
 private:
+    std::unique_ptr<TagLib::Ogg::XiphComment> recoverComment();
+
     TagLib::FLAC::File m_file;
+    // The comment as the file holds it, where its block claims fewer bytes than its fields
+    // take and TagLib read only the fields within the claim.
+    std::unique_ptr<TagLib::Ogg::XiphComment> m_recovered;
 };
 
 } // namespace tags

@@ -88,8 +88,15 @@ bool fits(Attribute attribute, const QString& text) {
 Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag) : m_tag(tag) {}
 
 QList<Frame*> Id3v2Frames::frames(Attribute attribute) const {
+    QList<Frame*> plain = framesWithId(frameId(attribute));
+    // A v2.4 tag should hold the year as a date, but some hold the older year frame.
+    if (plain.isEmpty() && attribute == Attribute::Year) plain = framesWithId("TYER");
+    return plain;
+}
+
+QList<Frame*> Id3v2Frames::framesWithId(const TagLib::ByteVector& id) const {
     QList<Frame*> plain;
-    const auto found = m_tag.frameListMap().find(frameId(attribute));
+    const auto found = m_tag.frameListMap().find(id);
     if (found == m_tag.frameListMap().end()) return plain;
     for (Frame* frame : found->second)
         if (isPlainFrame(frame)) plain.append(frame);

@@ -31,6 +31,7 @@ public:
 
 private:
     QList<TagLib::ID3v2::Frame*> frames(Attribute attribute) const;
+    QList<TagLib::ID3v2::Frame*> framesWithId(const TagLib::ByteVector& id) const;
     QList<TagLib::ID3v2::AttachedPictureFrame*> pictureFrames() const;
     TagLib::ID3v2::Tag& m_tag;
 };

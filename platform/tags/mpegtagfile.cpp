@@ -1,6 +1,7 @@
 #include "platform/tags/mpegtagfile.h"
 
 #include "platform/tags/id3v2frames.h"
+#include "platform/tags/id3v2recovery.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/id3v1tag.h>
@@ -24,8 +25,10 @@ unsigned int leadingNumber(const QString& text) {
 MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
     : TagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false),
       m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
-      m_version(id3v2().versionToWrite(m_file.hasID3v2Tag())),
-      m_readsId3v1(!m_file.hasID3v2Tag() && m_file.hasID3v1Tag()) {}
+      m_version(Id3v2Frames(m_id3v2).versionToWrite(m_file.hasID3v2Tag())),
+      m_recovered(m_file.hasID3v2Tag() ? recoverId3v2(*this->stream()) : nullptr) {}
+
+MpegTagFile::~MpegTagFile() = default;
 
 // A file with no MPEG frame is no MP3 file, whatever its name says.
 bool MpegTagFile::isValid() {
@@ -33,11 +36,12 @@ bool MpegTagFile::isValid() {
 }
 
 Id3v2Frames MpegTagFile::id3v2() const {
-    return Id3v2Frames(m_id3v2);
+    return Id3v2Frames(m_recovered ? *m_recovered : m_id3v2);
 }
 
 QList<TagValue> MpegTagFile::values(Attribute attribute) {
-    return m_readsId3v1 ? id3v1Values(attribute) : id3v2().values(attribute);
+    const QList<TagValue> own = id3v2().values(attribute);
+    return own.isEmpty() && m_file.hasID3v1Tag() ? id3v1Values(attribute) : own;
 }
 
 QList<TagValue> MpegTagFile::id3v1Values(Attribute attribute) const {
@@ -72,21 +76,12 @@ QList<TagValue> MpegTagFile::id3v1Values(Attribute attribute) const {
     return {{text, QStringLiteral("STRING")}};
 }
 
-// The ID3v2 tag to change; a file that had only an ID3v1 tag gets an ID3v2 tag holding the
-// same values first, so that nothing it showed is lost.
-Id3v2Frames MpegTagFile::editableId3v2() {
-    if (m_readsId3v1) {
-        TagLib::Tag::duplicate(&m_id3v1, &m_id3v2, true);
-        m_readsId3v1 = false;
-    }
-    return id3v2();
-}
-
-// Gives the ID3v1 field of a changed attribute its new value (the attribute's first one).
+// Gives the ID3v1 field of a changed attribute the attribute's first value in the ID3v2
+// tag, or clears it when that has none.
 void MpegTagFile::updateId3v1(Attribute attribute) {
     if (!m_file.hasID3v1Tag()) return;
     TagLib::ID3v1::Tag& tag = m_id3v1;
-    const QString text = values(attribute).value(0).text;
+    const QString text = id3v2().values(attribute).value(0).text;
     switch (attribute) {
     case Attribute::Title:
         tag.setTitle(toTagString(text));
@@ -114,33 +109,43 @@ void MpegTagFile::updateId3v1(Attribute attribute) {
     }
 }
 
+// A value that only the ID3v1 tag holds is changed by giving the ID3v2 tag the new one.
 bool MpegTagFile::replaceValue(Attribute attribute, int position, const QString& text) {
-    if (!editableId3v2().replaceValue(attribute, position, text)) return false;
+    Id3v2Frames tag = id3v2();
+    const bool own = !tag.values(attribute).isEmpty();
+    if (!(own ? tag.replaceValue(attribute, position, text) : tag.appendValue(attribute, text))) return false;
     updateId3v1(attribute);
     return true;
 }
 
+// A value that only the ID3v1 tag holds moves into the ID3v2 tag first, so that it keeps
+// its place before the new one.
 bool MpegTagFile::appendValue(Attribute attribute, const QString& text) {
-    if (!editableId3v2().appendValue(attribute, text)) return false;
+    Id3v2Frames tag = id3v2();
+    if (tag.values(attribute).isEmpty())
+        for (const TagValue& value : id3v1Values(attribute))
+            tag.appendValue(attribute, value.text);
+    if (!tag.appendValue(attribute, text)) return false;
     updateId3v1(attribute);
     return true;
 }
 
 void MpegTagFile::removeValue(Attribute attribute, int position) {
-    editableId3v2().removeValue(attribute, position);
+    Id3v2Frames tag = id3v2();
+    if (!tag.values(attribute).isEmpty()) tag.removeValue(attribute, position);
     updateId3v1(attribute);
 }
 
 QList<TagPicture> MpegTagFile::pictures() {
-    return m_readsId3v1 ? QList<TagPicture>() : id3v2().pictures();
+    return id3v2().pictures();
 }
 
 void MpegTagFile::appendPicture(const TagPicture& picture) {
-    editableId3v2().appendPicture(picture);
+    id3v2().appendPicture(picture);
 }
 
 void MpegTagFile::removePicture(int position) {
-    editableId3v2().removePicture(position);
+    id3v2().removePicture(position);
 }
 
 bool MpegTagFile::save() {

@@ -17,7 +17,8 @@ enum class ResultCode : quint32 {
     InvalidArgument = 0x80000003,
     ErrorWritingFile = 0xC00D0018,
     FailedToOpenFile = 0xC00D001D,
-    // The file (or the picture to embed) could not be parsed.
+    // The file (or the picture to embed) could not be parsed, or a write was refused
+    // because the file's tag could be read only in part and would lose the rest.
     InvalidOrCorruptData = 0xC00D002F,
 };
 

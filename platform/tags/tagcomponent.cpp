@@ -59,12 +59,13 @@ ResultCode check(const QString& path) {
 
 // Applies the change to a copy beside the file and, when it succeeded and the copy was
 // saved, puts the copy in the file's place: at any failure, or a kill midway, the file
-// stays as it was.
+// stays as it was. A tag that TagLib read only in part is not written at all.
 ResultCode edit(const QString& path, const std::function<ResultCode(TagFile&)>& change) {
     ResultCode result;
     {
         const std::unique_ptr<TagFile> file = TagFile::open(path, result);
         if (!file) return result;
+        if (!file->readInFull()) return ResultCode::InvalidOrCorruptData;
         if (!file->isWritable()) return ResultCode::ErrorWritingFile;
     }
     const std::unique_ptr<SideCopy> copy = SideCopy::of(path);

@@ -52,6 +52,9 @@ public:
 
     virtual bool save() = 0;
     bool isWritable() const;
+    // Whether TagLib read all that the file's tag holds: a tag saved from a partial reading
+    // would lose the rest, so such a file must not be written.
+    virtual bool readInFull() const { return true; }
 
 protected:
     explicit TagFile(std::unique_ptr<TagLib::IOStream> stream);
