@@ -11,8 +11,9 @@ namespace {
 
 const QString checking = QStringLiteral("Checking...");
 const QString closing = QStringLiteral("Closing");
-// A server that sends this much without a line break is not speaking the protocol.
-constexpr qint64 longestLine = 1 << 20;
+// The most a lookup takes from a server: a disc's entry is a few kilobytes, so a server
+// that sends more than this is not answering the question.
+constexpr qint64 longestReply = 1 << 20;
 
 QString& defaultServer() {
     static QString server = QStringLiteral("gnudb.gnudb.org");
@@ -35,6 +36,8 @@ int codeOf(const QString& line) {
 } // namespace
 
 cFreeDB::cFreeDB(QObject* parent) : QObject(parent), Server(DefaultServer()) {
+    // Unread bytes beyond a whole reply are not taken from the network at all.
+    socket_.setReadBufferSize(longestReply + 1);
     connect(&socket_, &QTcpSocket::connected, this, &cFreeDB::onConnected);
     connect(&socket_, &QTcpSocket::readyRead, this, &cFreeDB::onReadyRead);
     connect(&socket_, &QTcpSocket::disconnected, this, &cFreeDB::onSocketGone);
@@ -96,7 +99,7 @@ void cFreeDB::Query() {
     utf8_ = false;
     category_.clear();
     matchId_.clear();
-    entry_.clear();
+    received_ = 0;
     emit StatusText(checking);
     const auto [host, port] = address();
     socket_.connectToHost(host, port);
@@ -105,6 +108,7 @@ void cFreeDB::Query() {
 void cFreeDB::CancelQuery() {
     step_ = Step::Idle;
     socket_.abort();
+    entry_ = QStringList();
 }
 
 void cFreeDB::CloseConnection() {
@@ -126,12 +130,14 @@ void cFreeDB::onSocketGone() {
 void cFreeDB::onReadyRead() {
     while (step_ != Step::Idle && socket_.canReadLine()) {
         const QByteArray raw = socket_.readLine();
+        received_ += raw.size();
+        if (received_ > longestReply) return giveUp();
         QString line = utf8_ ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         handle(line);
     }
-    if (step_ != Step::Idle && socket_.bytesAvailable() > longestLine) finish();
+    if (step_ != Step::Idle && received_ + socket_.bytesAvailable() > longestReply) giveUp();
 }
 
 void cFreeDB::handle(const QString& line) {
@@ -225,7 +231,14 @@ void cFreeDB::deliver() {
 
 void cFreeDB::finish() {
     step_ = Step::Idle;
+    entry_ = QStringList();
     send(QStringLiteral("quit"));
     socket_.disconnectFromHost();
+    emit StatusText(closing);
+}
+
+// Ends a lookup whose server sends without end: what it sent is dropped, unread ones too.
+void cFreeDB::giveUp() {
+    CancelQuery();
     emit StatusText(closing);
 }

@@ -29,7 +29,8 @@ public:
     // Starts the lookup of the disc of the last SetDrive; StatusText reads "Checking..."
     // at once. A lookup that reached the server ends with StatusText "Closing", after the
     // titles when the server knew the disc; one that never reached it stays at
-    // "Checking...". A running lookup is cancelled first.
+    // "Checking...". A server that sends more than a reply can hold (1 MiB) ends the
+    // lookup without titles. A running lookup is cancelled first.
     void Query();
     // Drops the running lookup: nothing it would still have received is reported.
     void CancelQuery();
@@ -70,6 +71,7 @@ private:
     void send(const QString& command);
     void deliver();
     void finish();
+    void giveUp();
 
     QTcpSocket socket_;
     Step step_ = Step::Idle;
@@ -79,4 +81,6 @@ private:
     QString category_;
     QString matchId_;
     QStringList entry_;
+    // Bytes the server sent in this lookup.
+    qint64 received_ = 0;
 };

@@ -199,6 +199,31 @@ TEST_F(FreeDbTest, AServerBelowLevelSixIsReadAsLatin1) {
                                        "track:0e000903:1:D\u00e9j\u00e0 vu", "status:Closing"}));
 }
 
+// A server that never stops sending is cut off once a whole reply's worth has come: the
+// lookup ends without titles and the connection is dropped.
+TEST_F(FreeDbTest, AServerThatSendsWithoutEndIsCutOff) {
+    struct Case {
+        const char* what;
+        QByteArray stream;
+    };
+    const Case cases[] = {
+        {"an entry without end", "TTITLE0=" + QByteArray(100, 'x') + "\r\n"},
+        {"a line without end", QByteArray(4096, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lookup lookup(cue);
+        lookup.server.reply("cddb query", "200 rock 0e000903 X / Y\r\n");
+        lookup.server.reply("cddb read", "210 rock 0e000903 CD database entry follows\r\n");
+        lookup.server.streamAfter("cddb read", c.stream);
+        lookup.client.Query();
+        ASSERT_TRUE(waitUntil([&] { return lookup.log.contains("status:Closing"); }));
+        EXPECT_EQ(lookup.log, QStringList({"status:Checking...", "status:Closing"}));
+        EXPECT_TRUE(waitUntil([&] { return lookup.server.clientGone(); }));
+        EXPECT_LT(lookup.server.sent, 8 << 20);
+    }
+}
+
 TEST_F(FreeDbTest, NoDiscMeansNoIdAndNoConnection) {
     Lookup lookup(images.addMissing("nothing"));
     EXPECT_EQ(lookup.discReported, "id:");

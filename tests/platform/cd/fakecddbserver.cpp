@@ -18,10 +18,24 @@ void FakeCddbServer::send(const QByteArray& text) {
     if (client_) client_->write(text);
 }
 
+void FakeCddbServer::streamAfter(const QString& command, const QByteArray& text) {
+    streamCommand_ = command;
+    stream_ = text;
+}
+
 void FakeCddbServer::onConnection() {
     client_ = server_.nextPendingConnection();
     connect(client_, &QTcpSocket::readyRead, this, &FakeCddbServer::onCommands);
+    connect(client_, &QTcpSocket::bytesWritten, this, &FakeCddbServer::keepStreaming);
     send(greeting);
+}
+
+// Keeps some kilobytes on their way, as a server that never stops would.
+void FakeCddbServer::keepStreaming() {
+    while (streaming_ && !clientGone() && client_->bytesToWrite() < (1 << 16)) {
+        client_->write(stream_);
+        sent += stream_.size();
+    }
 }
 
 void FakeCddbServer::onCommands() {
@@ -33,6 +47,10 @@ void FakeCddbServer::onCommands() {
                 send(reply.value());
                 break;
             }
+        }
+        if (!streamCommand_.isEmpty() && command.startsWith(streamCommand_)) {
+            streaming_ = true;
+            keepStreaming();
         }
         if (command == "quit") client_->disconnectFromHost();
     }
