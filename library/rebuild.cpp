@@ -4,7 +4,9 @@
 #include "tables/playlist.h"
 #include "tables/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -22,21 +24,54 @@ const KeptTable keptTables[] = {{QStringLiteral("Settings"), settings::copyFrom}
                                 {QStringLiteral("Playlist"), playlists::copyFrom},
                                 {QStringLiteral("AlbumPlaylist"), playlists::copyAlbumPlaylistsFrom}};
 
-// Removes the scratch file unless it has become the library.
+// Removes the scratch file and its journal unless the file has become the library. A
+// journal that a rebuild stopped midway left behind would otherwise be played back into
+// the new scratch file.
 class ScratchFile {
 public:
-    explicit ScratchFile(const QString& path) : path(path) {}
+    explicit ScratchFile(const QString& path) : path(path) { remove(); }
     ~ScratchFile() {
-        if (!kept) QFile::remove(path);
+        if (!kept) remove();
     }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
     void keep() { kept = true; }
 
+    const QString path;
+
 private:
-    QString path;
+    void remove() const {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+    }
     bool kept = false;
 };
+
+std::filesystem::path onDisk(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Why a file could not be written, in the words a user can act on.
+QString causeOf(const std::error_code& failure) {
+    if (failure == std::errc::no_space_on_device || failure == std::errc::file_too_large)
+        return QStringLiteral("There is no room left on the disk.");
+    if (failure == std::errc::permission_denied || failure == std::errc::operation_not_permitted ||
+        failure == std::errc::read_only_file_system)
+        return QStringLiteral("Permission denied.");
+    return QString::fromStdString(failure.message()) + u'.';
+}
+
+std::optional<QString> copyTemplate(const QString& rebuildTemplate, const QString& scratch) {
+    QFile source(rebuildTemplate);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("The rebuild template %1 could not be read: %2.")
+            .arg(rebuildTemplate, source.errorString());
+    std::error_code failure;
+    std::filesystem::copy_file(onDisk(rebuildTemplate), onDisk(scratch), failure);
+    if (!failure) return std::nullopt;
+    return QStringLiteral("The new library could not be written in %1: %2")
+        .arg(QFileInfo(scratch).path(), causeOf(failure));
+}
 
 std::optional<int> rowCount(db::Database& library, const QString& table) {
     auto count = library.OpenRecordset(QStringLiteral("SELECT count(*) FROM ") + table);
@@ -64,24 +99,28 @@ std::optional<QString> fill(const QString& scratch, db::Database& old, const QSt
 
 } // namespace
 
-std::optional<QString> replaceLibrary(const QString& library, const QString& rebuildTemplate,
-                                      const QString& scratch) {
+std::optional<QString> replaceLibrary(const QString& library, const QString& rebuildTemplate) {
+    const QString target = QFileInfo(library).canonicalFilePath();
+    if (target.isEmpty()) return QStringLiteral("Could not find file '%1'.").arg(library);
     QString error;
-    auto old = db::Database::OpenDatabase(library, &error);
+    auto old = db::Database::OpenDatabase(target, &error);
     if (!old) return error;
-    QFile::remove(scratch);
-    ScratchFile scratchFile(scratch);
-    if (!QFile::copy(rebuildTemplate, scratch))
-        return QStringLiteral("The rebuild template %1 could not be copied.").arg(rebuildTemplate);
-    QFile::setPermissions(scratch, QFile::permissions(library) | QFile::ReadOwner | QFile::WriteOwner);
-    if (const std::optional<QString> failure = fill(scratch, *old, library)) return failure;
-    old.reset();
+    if (!old->Updatable()) return QStringLiteral("The library file %1 is read-only.").arg(target);
+    if (!old->Execute(QStringLiteral("BEGIN IMMEDIATE"), &error)) return error;
+
+    ScratchFile scratch(QFileInfo(target).dir().filePath(QStringLiteral("temp.dat")));
+    if (const std::optional<QString> failure = copyTemplate(rebuildTemplate, scratch.path)) return failure;
+    QFile::setPermissions(scratch.path, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+    if (const std::optional<QString> failure = fill(scratch.path, *old, target)) return failure;
 
     std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(scratch).toStdString(),
-                            QFile::encodeName(library).toStdString(), renamed);
-    if (renamed) return QString::fromStdString(renamed.message());
-    scratchFile.keep();
+    std::filesystem::rename(onDisk(scratch.path), onDisk(target), renamed);
+    if (renamed)
+        return QStringLiteral("The new library could not take the old one's place: %1").arg(causeOf(renamed));
+    scratch.keep();
+    // Only now does the old file let the writers who waited for it go on: they find it
+    // replaced and fail, or open the new one.
+    old.reset();
     return std::nullopt;
 }
 

@@ -128,9 +128,8 @@ void tagscan::cmdSelectFile_Click() {
         const Walk guard(*this);
         main.media1->stop();
         app::positionToSeekBar();
-        const QString scratch = QFileInfo(app::dbpathvar).path() + QStringLiteral("/temp.dat");
-        if (const auto failure = rebuild::replaceLibrary(
-                app::dbpathvar, shell::assetPath(QStringLiteral("tracks.bak")), scratch)) {
+        if (const auto failure =
+                rebuild::replaceLibrary(app::dbpathvar, shell::assetPath(QStringLiteral("tracks.bak")))) {
             Text3->setText(QStringLiteral("Status: Ready"));
             enable(startControls, true);
             prompts::MsgBox(

@@ -7,17 +7,72 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <atomic>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace db {
 
 namespace {
 
-// A library opened by a data control of another window may be written at the same
-// moment; wait for it briefly rather than fail.
-constexpr int busyTimeoutMs = 2000;
+// A library opened by a data control of another window, or by another program, may be
+// written at the same moment; wait for it briefly rather than fail.
+constexpr int lockWaitMs = 2000;
+constexpr int lockWaitStepMs = 10;
+
+// A wait for a lock that ran out: a run of operations (start-up opens the library a
+// dozen times) then gives up at once instead of waiting again for each, until one of
+// them reaches the library.
+std::atomic<bool> lockWaitRanOut{false};
+
+int waitForLock(void*, int attempt) {
+    if (lockWaitRanOut) return 0;
+    if (attempt * lockWaitStepMs >= lockWaitMs) {
+        lockWaitRanOut = true;
+        return 0;
+    }
+    sqlite3_sleep(lockWaitStepMs);
+    return 1;
+}
 
 } // namespace
+
+void libraryReached() {
+    lockWaitRanOut = false;
+}
+
+std::optional<QString> namedCause(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
+    const int system = sqlite3_system_errno(db);
+    const QString noRoom = QStringLiteral("There is no room left on the disk.");
+    const QString denied = QStringLiteral("Permission denied.");
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return noRoom;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The library is in use by another program.");
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("The library file was replaced while it was in use.");
+        return denied;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return denied;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        // A file that may grow no further (a quota, a size limit) is as full as a full disk.
+        if (system == ENOSPC || system == EDQUOT || system == EFBIG) return noRoom;
+        if (system == EACCES || system == EPERM || system == EROFS) return denied;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString failureText(sqlite3* db) {
+    return namedCause(db).value_or(QString::fromUtf8(sqlite3_errmsg(db)));
+}
 
 void Connection::Closer::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -48,7 +103,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
         setError(error, QStringLiteral("Could not open '%1': %2").arg(path, connection->lastError()));
         return nullptr;
     }
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_busy_handler(raw, waitForLock, nullptr);
     return connection;
 }
 
@@ -68,11 +123,8 @@ bool Connection::execute(const QString& sql, QString* error) {
 }
 
 bool Connection::executeScript(const QString& sql, QString* error) {
-    char* message = nullptr;
-    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    setError(error, QString::fromUtf8(message));
-    sqlite3_free(message);
+    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    setError(error, lastError());
     return false;
 }
 
@@ -90,7 +142,11 @@ qint64 Connection::lastInsertRowid() const {
 }
 
 QString Connection::lastError() const {
-    return QString::fromUtf8(sqlite3_errmsg(handle()));
+    return failureText(handle());
+}
+
+bool Connection::readOnly() const {
+    return sqlite3_db_readonly(handle(), "main") != 0;
 }
 
 } // namespace db

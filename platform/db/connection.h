@@ -33,7 +33,10 @@ public:
     bool execute(const QString& sql, QString* error);
     bool executeScript(const QString& sql, QString* error);
     bool hasTable(const QString& table, const QString& schema = QStringLiteral("main"));
+    // The last failure, by its cause where that is one a user can act on.
     QString lastError() const;
+    // Whether SQLite could open the file for reading only (the user may not write it).
+    bool readOnly() const;
     qint64 lastInsertRowid() const;
 
 private:

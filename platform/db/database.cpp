@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -77,8 +79,12 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
         connection->handle(),
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Song' COLLATE NOCASE"));
     if (!check.next()) {
-        setError(error, QStringLiteral("'%1' is not a Varlow library%2")
-                            .arg(path, check.error().isEmpty() ? QStringLiteral(".") : ": " + check.error()));
+        if (check.error().isEmpty())
+            setError(error, QStringLiteral("'%1' is not a Varlow library.").arg(path));
+        else if (namedCause(connection->handle()))
+            setError(error, QStringLiteral("Could not open '%1': %2").arg(path, check.error()));
+        else
+            setError(error, QStringLiteral("'%1' is not a Varlow library: %2").arg(path, check.error()));
         return nullptr;
     }
     return std::make_unique<Database>(Key(), std::move(connection));
@@ -157,7 +163,12 @@ bool Database::copyIn(const QString& target, const QString& source, const QStrin
                                 error);
     }
     if (!copied) connection->execute(QStringLiteral("ROLLBACK TO varlow_copy"), nullptr);
-    connection->execute(QStringLiteral("RELEASE varlow_copy"), nullptr);
+    // Outside a transaction the release is the commit, which a full disk fails.
+    if (!connection->execute(QStringLiteral("RELEASE varlow_copy"), copied ? error : nullptr)) {
+        if (!sqlite3_get_autocommit(connection->handle()))
+            connection->execute(QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
     return copied;
 }
 
@@ -171,6 +182,10 @@ bool Database::CommitTrans(QString* error) {
 
 bool Database::Rollback(QString* error) {
     return Execute(QStringLiteral("ROLLBACK"), error);
+}
+
+bool Database::Updatable() const {
+    return connection && !connection->readOnly();
 }
 
 void Database::Close() {

@@ -35,8 +35,10 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // nullptr (and *error set) when the file is missing, unreadable or not a library
-    // (an SQLite file with a Song table); never creates a file.
+    // nullptr (and *error set) when the file is missing, unreadable, held by another
+    // program or not a library (an SQLite file with a Song table); never creates a file.
+    // A lock that another program holds is waited for up to two seconds, and once such a
+    // wait has run out, the opens that follow give up at once until one gets through.
     static std::unique_ptr<Database> OpenDatabase(const QString& path, QString* error = nullptr);
     // A new library held in memory only, as createLibrary would write it: for a reader that
     // wants the defaults when no library can be opened. nullptr when it cannot be made.
@@ -52,6 +54,8 @@ public:
     bool CommitTrans(QString* error = nullptr);
     bool Rollback(QString* error = nullptr);
 
+    // Whether the library can be written: false when the user may not write its file.
+    bool Updatable() const;
     void Close();
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/db/statement.h"
 
+#include "platform/db/support.h"
+
 #include <sqlite3.h>
 
 namespace db {
@@ -13,7 +15,7 @@ Statement::Statement(sqlite3* db, const QString& sql) : db(db) {
     const char* tail = nullptr;
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK) {
-        message = QString::fromUtf8(sqlite3_errmsg(db));
+        message = failureText(db);
         sqlite3_finalize(raw);
         return;
     }
@@ -73,9 +75,11 @@ void Statement::bind(int index, const QVariant& value) {
 bool Statement::next() {
     if (!stmt) return false;
     const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) message = QString::fromUtf8(sqlite3_errmsg(db));
-    return false;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        libraryReached();
+    else
+        message = failureText(db);
+    return rc == SQLITE_ROW;
 }
 
 bool Statement::run() {

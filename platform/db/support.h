@@ -2,8 +2,24 @@
 
 #include <QString>
 
+#include <optional>
+
+struct sqlite3;
+
 // Small helpers shared by the files of the database layer.
 namespace db {
+
+// The cause of the last failure on the connection in words a user can act on, where it is
+// one of those (a full disk, a permission the user lacks, a library another program holds
+// or replaced); nothing for other failures.
+std::optional<QString> namedCause(sqlite3* db);
+
+// The last failure on the connection: its named cause, else SQLite's message.
+QString failureText(sqlite3* db);
+
+// Called when a statement has reached the library: a lock held by another program is
+// waited for again.
+void libraryReached();
 
 inline void setError(QString* error, const QString& text) {
     if (error) *error = text;

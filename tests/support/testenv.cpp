@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,22 @@ unsigned int AsOrdinaryUser::user() { return administrator() ? ordinaryUser : ::
 
 // The real user: while an AsOrdinaryUser lives, the effective one is the ordinary user.
 bool AsOrdinaryUser::administrator() { return ::getuid() == 0; }
+
+FileSizeLimit::FileSizeLimit(long long bytes) : previousSignal(std::signal(SIGXFSZ, SIG_IGN)) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    previous = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(previous);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousSignal);
+}
 
 void installListener() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);

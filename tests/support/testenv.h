@@ -34,4 +34,18 @@ private:
     bool switched = false;
 };
 
+// While it lives, no file of this process can grow beyond `bytes`: a write past that
+// fails as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long previous;
+    void (*previousSignal)(int);
+};
+
 } // namespace testenv

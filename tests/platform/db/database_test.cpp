@@ -4,10 +4,12 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -81,6 +83,43 @@ TEST(OpenDatabase, FilesThatAreNotALibraryAreRefusedAndLeftAlone) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before) << qPrintable(path);
     }
+}
+
+// A library that another program holds is named so, and waited for once: a run of opens
+// (start-up has a dozen) gives up at once after the first wait, until one gets through.
+TEST(OpenDatabase, ALibraryInUseIsNamedAndWaitedForOnce) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const auto hold = [&] {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    const auto release = [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); };
+    const QString inUse = "Could not open '" + path + "': The library is in use by another program.";
+
+    hold();
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    EXPECT_FALSE(db::Database::OpenDatabase(path, &error));
+    EXPECT_EQ(error, inUse);
+    EXPECT_GE(clock.restart(), 1500);
+    for (int open = 0; open < 5; ++open) {
+        EXPECT_FALSE(db::Database::OpenDatabase(path, &error));
+        EXPECT_EQ(error, inUse);
+    }
+    EXPECT_LT(clock.restart(), 500);
+
+    release();
+    EXPECT_TRUE(openLibrary(path));
+    hold();
+    clock.restart();
+    EXPECT_FALSE(db::Database::OpenDatabase(path, &error));
+    EXPECT_GE(clock.elapsed(), 1500);
+    release();
+    sqlite3_close_v2(other);
 }
 
 TEST(OpenDatabase, AnyCharacterInThePath) {

@@ -10,9 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,29 +37,6 @@ QString largePicture() {
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
-
-// While it lives, no file of this process can grow beyond `bytes`: a write past that
-// fails as it would on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = static_cast<rlim_t>(bytes);
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousSignal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousSignal)(int) = nullptr;
-};
 
 } // namespace
 
@@ -115,12 +90,12 @@ TEST(TagWrites, AFailureAtAnyStepLeavesTheFileAsItWas) {
     const Case cases[] = {
         {"no room for the copy",
          [&](const QString&, const QString& path, const QString& picture) {
-             const FileSizeLimit limit(QFileInfo(path).size() / 2);
+             const testenv::FileSizeLimit limit(QFileInfo(path).size() / 2);
              return addPicture(path, picture);
          }},
         {"no room for the new tag",
          [&](const QString&, const QString& path, const QString& picture) {
-             const FileSizeLimit limit(QFileInfo(path).size() + 1000);
+             const testenv::FileSizeLimit limit(QFileInfo(path).size() + 1000);
              return addPicture(path, picture);
          }},
         {"a folder the user may not write in",
