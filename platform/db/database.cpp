@@ -87,6 +87,9 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
             setError(error, QStringLiteral("'%1' is not a Varlow library: %2").arg(path, check.error()));
         return nullptr;
     }
+    // A library of an older version gets what it lacks; one that cannot be written (or is
+    // held by another program) is read as it is.
+    upgradeSchema(*connection);
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 

@@ -4,11 +4,20 @@
 
 namespace db {
 
+class Connection;
+
 // The text of schema.sql, built into the program.
 extern const char* const schemaSql;
 
 // The statements of the schema that create one table and its indexes, table first;
 // empty when the schema has no such table.
 QStringList schemaStatementsFor(const QString& table);
+
+// Brings a library written by an older version up to the schema: a table of the schema
+// that the file lacks is made, and a column that a table lacks is added (in Settings with
+// the template's value). Nothing is removed. A file without a Settings table (the rebuild
+// template) is left as it is. Changes the file only when it lacks something; false (and
+// *error set) when it could not be changed, and then the file is as it was.
+bool upgradeSchema(Connection& library, QString* error = nullptr);
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +121,60 @@ TEST(OpenDatabase, ALibraryInUseIsNamedAndWaitedForOnce) {
     EXPECT_GE(clock.elapsed(), 1500);
     release();
     sqlite3_close_v2(other);
+}
+
+// A library of an older version: a Settings table without some columns, no AlbumPlaylist
+// table, and a column that is no longer used.
+void writeOlderLibrary(const QString& path) {
+    sqlite3* older = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &older,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const char* script =
+        "CREATE TABLE Song (ID INTEGER PRIMARY KEY AUTOINCREMENT, Path TEXT, RootPath TEXT, DisplayName TEXT,"
+        " Title TEXT, Artist TEXT, Album TEXT, Genre TEXT, TrackNo TEXT, Dated TEXT, Comment TEXT,"
+        " AlbumArt TEXT, Rank INTEGER, Skip TEXT);"
+        "INSERT INTO Song (Path, DisplayName, Title) VALUES ('/music/a.mp3', 'Band - Album', 'Song');"
+        "CREATE TABLE Settings (Setting TEXT, Val1 TEXT, Val2 TEXT, Val3 TEXT, Val4 TEXT, Val5 TEXT,"
+        " Colours TEXT, Fonts TEXT, v12 TEXT, v13 TEXT, v14 TEXT, v15 TEXT, v17 TEXT, v18 TEXT, v19 TEXT,"
+        " v20 TEXT, spare TEXT, sp2 TEXT, sp3 TEXT, Val6 TEXT, Article INTEGER, OldColumn TEXT);"
+        "INSERT INTO Settings VALUES ('3000', '200', '255', 'True', 'False', 'None', '0', '65535', '12', '9',"
+        " 'JukeMode', 'True', 'True', 'Metal', 'True', 'True', 'False', '', 'True', '/music', 1, 'kept');"
+        "CREATE TABLE Playlist (Playlist TEXT, Path TEXT, Title TEXT, Label TEXT, Image TEXT);"
+        "INSERT INTO Playlist VALUES ('Party', '/music/a.mp3', 'Song', 'Band', NULL);";
+    EXPECT_EQ(sqlite3_exec(older, script, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(older);
+}
+
+// An older library gets the tables and columns it lacks, Settings columns with the
+// template's values; nothing it holds is lost. One that cannot be written is read as it is.
+TEST(OpenDatabase, AnOlderLibraryIsBroughtUpToTheSchema) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_NO_FATAL_FAILURE(writeOlderLibrary(path));
+
+    const auto library = openLibrary(path);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(firstValue(*library, "SELECT v16 FROM Settings"), "50");
+    EXPECT_EQ(firstValue(*library, "SELECT wmp FROM Settings"), "False");
+    EXPECT_EQ(firstValue(*library, "SELECT Setting || Val6 || v14 || v18 || OldColumn FROM Settings"),
+              "3000/musicJukeModeMetalkept");
+    EXPECT_EQ(firstValue(*library, "SELECT count(*) FROM Settings"), "1");
+    EXPECT_EQ(firstValue(*library, "SELECT count(*) FROM AlbumPlaylist"), "0");
+    EXPECT_EQ(firstValue(*library, "SELECT Title FROM Song"), "Song");
+    EXPECT_EQ(firstValue(*library, "SELECT Playlist FROM Playlist"), "Party");
+    // The added columns compare as the schema says.
+    ASSERT_TRUE(library->Execute("UPDATE Settings SET v16 = 7, wmp = 'TRUE'"));
+    EXPECT_EQ(firstValue(*library, "SELECT count(*) FROM Settings WHERE wmp = 'true'"), "1");
+
+    const QString readOnly = testenv::home() + "/older.dat";
+    ASSERT_NO_FATAL_FAILURE(writeOlderLibrary(readOnly));
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    {
+        const testenv::AsOrdinaryUser user;
+        const auto older = openLibrary(readOnly);
+        ASSERT_TRUE(older);
+        EXPECT_EQ(firstValue(*older, "SELECT v14 FROM Settings"), "JukeMode");
+    }
 }
 
 TEST(OpenDatabase, AnyCharacterInThePath) {
