@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace settings {
@@ -35,15 +37,39 @@ std::span<const Column> columns() {
     return all;
 }
 
+namespace {
+
+// The columns that a query of the row names one by one ("SELECT Setting, Val1 FROM
+// Settings"); nothing for any other query.
+std::optional<QStringList> namedColumns(const QString& sql) {
+    static const QRegularExpression select(
+        QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+Settings\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = select.match(sql);
+    if (!match.hasMatch() || match.captured(1).trimmed() == u'*') return std::nullopt;
+    QStringList names = match.captured(1).split(u',');
+    for (QString& name : names)
+        name = name.trimmed();
+    return names;
+}
+
+} // namespace
+
 std::optional<Row> read(db::Database& library, const QString& sql) {
-    const auto rs = library.OpenRecordset(sql);
+    auto rs = library.OpenRecordset(sql);
+    // A library of an older version that could not be brought up to date lacks a column,
+    // and a query that names it fails whole: its other columns are then read on their own.
+    const std::optional<QStringList> named = rs ? std::nullopt : namedColumns(sql);
+    if (named) rs = library.OpenRecordset(row());
     if (!rs || rs->eof()) return std::nullopt;
-    Row row;
+    Row values;
     // Each column on its own: one that is missing or Null leaves the others readable.
-    for (const Column& entry : columns())
+    for (const Column& entry : columns()) {
+        if (named && !named->contains(entry.name, Qt::CaseInsensitive)) continue;
         if (const db::Value value = rs->field(entry.name); value && value->canConvert<QString>())
-            row.*entry.value = value->toString();
-    return row;
+            values.*entry.value = value->toString();
+    }
+    return values;
 }
 
 Changes changed(const Row& before, const Row& after) {

@@ -68,6 +68,7 @@ struct Column {
 std::span<const Column> columns();
 
 // The row as the query `sql` reads it; std::nullopt when the query fails or finds no row.
+// A column that the library lacks leaves the others of the query readable.
 std::optional<Row> read(db::Database& library, const QString& sql = row());
 
 // The columns to write, each with its new value.

@@ -256,6 +256,30 @@ TEST_F(Startup, CleantagscanHidesEveryTaskPanel) {
 
 namespace {
 
+// A library of an older version, whose Settings table lacks columns of today, gets them
+// with the template's values and keeps every setting it had.
+TEST_F(Startup, AnOlderLibraryKeepsItsSettings) {
+    libraryWithOneSong();
+    setSetting(QStringLiteral("Val2"), QStringLiteral("255"));
+    setSetting(QStringLiteral("v18"), QStringLiteral("base-line"));
+    {
+        auto library = db::Database::OpenDatabase(libraryPath());
+        ASSERT_TRUE(library);
+        ASSERT_TRUE(library->Execute(QStringLiteral("ALTER TABLE Settings DROP COLUMN v16")));
+        ASSERT_TRUE(library->Execute(QStringLiteral("ALTER TABLE Settings DROP COLUMN wmp")));
+    }
+
+    form1& main = forms::get<form1>();
+
+    EXPECT_TRUE(prompter->prompts().empty());
+    EXPECT_EQ(forms::BackColor(main.Picture1), QColor(255, 0, 0));
+    EXPECT_TRUE(app::skinpath.endsWith(QStringLiteral("/skins/Base-Line/")));
+    EXPECT_FALSE(main.Picture3->isHidden());
+    EXPECT_EQ(main.media1->volume(), 50);
+    EXPECT_EQ(setting(QStringLiteral("v16")), QStringLiteral("50"));
+    EXPECT_EQ(setting(QStringLiteral("wmp")), QStringLiteral("False"));
+}
+
 TEST_F(Startup, VolumeIsAppliedOnceAtStartAndStoredAtClose) {
     libraryWithOneSong();
     setSetting(QStringLiteral("v16"), 37);

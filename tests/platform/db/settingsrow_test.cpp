@@ -58,6 +58,35 @@ TEST_F(SettingsRow, AQueryOfSomeColumnsLeavesTheOthersUnread) {
     EXPECT_FALSE(settings::read(*library));
 }
 
+// A library of an older version whose Settings table lacks some columns, and that cannot
+// be brought up to date as the user may not write it: the columns it has are read.
+TEST(SettingsRowOfAnOlderLibrary, AColumnItLacksLeavesTheOthersReadable) {
+    const QString path = testenv::home() + QStringLiteral("/older.dat");
+    {
+        ASSERT_TRUE(db::createLibrary(path));
+        auto older = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(older);
+        ASSERT_TRUE(older->Execute("ALTER TABLE Settings DROP COLUMN v16"));
+        ASSERT_TRUE(older->Execute("ALTER TABLE Settings DROP COLUMN wmp"));
+        ASSERT_TRUE(older->Execute("UPDATE Settings SET v18 = 'Metal', Val2 = '255'"));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const testenv::AsOrdinaryUser user;
+    auto library = db::Database::OpenDatabase(path);
+    ASSERT_TRUE(library);
+    ASSERT_FALSE(library->OpenRecordset(settings::thumbsColumns())); // the whole query fails
+
+    const auto row = settings::read(*library, settings::thumbsColumns());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->skin, "Metal");
+    EXPECT_EQ(row->panelColour, "255");
+    EXPECT_EQ(row->coverSize, "2300");
+    EXPECT_FALSE(row->volume);
+    EXPECT_FALSE(row->ownInterface);
+    EXPECT_FALSE(row->musicFolder); // not among the columns the query names
+    EXPECT_EQ(settings::read(*library, settings::startModeColumn())->startMode, "Normal");
+}
+
 TEST_F(SettingsRow, OnlyChangedColumnsAreWrittenNumbersAsNumbers) {
     const auto before = settings::read(*library);
     ASSERT_TRUE(before);
