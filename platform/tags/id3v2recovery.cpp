@@ -34,9 +34,26 @@ bool isFrameId(const ByteVector& id) {
     return !id.isEmpty();
 }
 
+// Whether TagLib read the tag to its end: the frames it read, laid end to end, reach the
+// padding or the end. Looked at without reading the tag again, as it almost always holds.
+bool readToTheEnd(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed) {
+    const TagLib::ID3v2::Header& header = *parsed.header();
+    // An unsynchronised v2.3 tag is read from a decoded copy, whose positions differ.
+    if (header.majorVersion() <= 3 && header.unsynchronisation()) return false;
+    const unsigned int headerSize = TagLib::ID3v2::Frame::headerSize(header.majorVersion());
+    unsigned int read = parsed.extendedHeader() ? parsed.extendedHeader()->size() : 0;
+    for (const TagLib::ID3v2::Frame* frame : parsed.frameList())
+        read += headerSize + frame->size();
+    const unsigned int footer = header.footerPresent() ? TagLib::ID3v2::Header::size() : 0;
+    if (read + headerSize + footer >= header.tagSize()) return true;
+    stream.seek(TagLib::ID3v2::Header::size() + read);
+    return stream.readBlock(1) == ByteVector(1, '\0');
+}
+
 } // namespace
 
-std::unique_ptr<TagLib::ID3v2::Tag> recoverId3v2(TagLib::IOStream& stream) {
+std::unique_ptr<TagLib::ID3v2::Tag> recoverId3v2(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed) {
+    if (readToTheEnd(stream, parsed)) return nullptr;
     stream.seek(0);
     const ByteVector headerData = stream.readBlock(TagLib::ID3v2::Header::size());
     if (!headerData.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return nullptr;

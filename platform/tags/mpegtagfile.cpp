@@ -26,7 +26,7 @@ MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
     : TagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false),
       m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
       m_version(Id3v2Frames(m_id3v2).versionToWrite(m_file.hasID3v2Tag())),
-      m_recovered(m_file.hasID3v2Tag() ? recoverId3v2(*this->stream()) : nullptr) {}
+      m_recovered(m_file.hasID3v2Tag() ? recoverId3v2(*this->stream(), m_id3v2) : nullptr) {}
 
 MpegTagFile::~MpegTagFile() = default;
 
