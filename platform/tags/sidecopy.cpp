@@ -25,14 +25,14 @@ void syncFolder(const QString& folder) {
 
 } // namespace
 
-SideCopy::SideCopy(const QString& original)
+SideCopy::SideCopy(Key, const QString& original)
     : m_original(original), m_copy(QFileInfo(original).dir().filePath(u'.' + QFileInfo(original).fileName() +
                                                                       QStringLiteral(".XXXXXX"))) {}
 
 std::unique_ptr<SideCopy> SideCopy::of(const QString& path) {
     const QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty()) return nullptr;
-    std::unique_ptr<SideCopy> copy(new SideCopy(target));
+    auto copy = std::make_unique<SideCopy>(Key(), target);
     if (!copy->fill()) return nullptr;
     return copy;
 }

@@ -14,15 +14,20 @@ namespace tags {
 // the object goes. A file reached through a symbolic link is replaced at its target, so
 // the link stays a link.
 class SideCopy {
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // Nothing when the copy cannot be made: no room, or no right to write beside the file.
     static std::unique_ptr<SideCopy> of(const QString& path);
+    // Through `of` only: Key is its.
+    SideCopy(Key, const QString& original);
 
     QString path() const { return m_copy.fileName(); }
     bool replaceOriginal();
 
 private:
-    explicit SideCopy(const QString& original);
     bool fill();
 
     QString m_original;
