@@ -254,6 +254,7 @@ void form1::createRightPanel() {
     place(SongsTidy, 120, 5560, 3735, 2000);
     // Keys belong to the window (paging and letters), not to the track list.
     SongsTidy->setFocusPolicy(Qt::NoFocus);
+    connect(SongsTidy, &forms::ListBox::MouseDown, this, &form1::SongsTidy_MouseDown);
 }
 
 // The window has no menu bar: every menu is a pop-up. An entry stays disabled until its
@@ -293,7 +294,8 @@ void form1::createMenus() {
     mnugenreplay = entry(mnumode, QStringLiteral("Play from genre"));
 
     mnumain = new QMenu(this);
-    mnult = entry(mnumain, QStringLiteral("List Tracks"));
+    mnult = mnumain->addAction(QStringLiteral("List Tracks"));
+    connect(mnult, &QAction::triggered, this, &form1::mnult_Click);
     mnuplayshuff = mnumain->addAction(QStringLiteral("Play this album shuffled"));
     connect(mnuplayshuff, &QAction::triggered, this, &form1::mnuplayshuff_Click);
     muncover = entry(mnumain, QStringLiteral("Get Cover Art"));
@@ -305,6 +307,8 @@ void form1::createMenus() {
     mnuren = entry(mnumain, QStringLiteral("Rename Album"));
     mnugenre = entry(mnumain, QStringLiteral("Update Genre"));
     mnudelalb = entry(mnumain, QStringLiteral("Delete Album"));
+    createTrackListMenus();
+    createPlaylistMenus();
 }
 
 void form1::Form_Load() {

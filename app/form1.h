@@ -88,6 +88,15 @@ public:
     void mnuaddnew_Click();
     void mnurip_Click();
     void mnuadd_Click(int Index);
+    void mnucreatenew_Click();
+    void mnuplaylists_Click(int Index);
+    void mnuplaydel_Click();
+    void mnudelplays_Click(int Index);
+    void mnult_Click();
+    void mnudelsong_Click();
+    // Adds the track `title` of `album` to the playlist `name`: a row in the library, and a
+    // line of the track list when that playlist is on show. `owner` owns the messages.
+    void addToPlaylist(const QString& name, const QString& album, const QString& title, QWidget* owner);
     // Ends any shuffled run (albumshuff, shuffdone, shufflist): called wherever the track
     // list gets a new source (a cover click, a playlist, the top-100 list, a random pick,
     // a change of mode), so that a shuffled album or playlist never carries into the
@@ -136,6 +145,12 @@ public:
 
     // The top-100 list is on show (the caption carries its mark) and its plays are not counted.
     bool top100list = false;
+
+    // Event handlers of the track list.
+    void SongsTidy_MouseDown(int Button, int Shift, float X, float Y);
+    // The index of the track-list entry under a point in twips of the list, or -1 when the
+    // point lies outside it. `ListBox` is not used: the track list is asked.
+    int ListBoxHit(QWidget* ListBox, float X, float Y) const;
 
     // Event handlers of the album browser.
     void Label4_Click();
@@ -240,6 +255,20 @@ public:
     QMenu* mnujuke = nullptr; // the queue's menu
     QAction* mnutop = nullptr;
     QAction* mnujbdel = nullptr;
+    // The playlist menus: play (under "Playlist"), delete, and add (under the track list's
+    // pop-up), each one entry per playlist; and the pop-up of a playlist's entries.
+    forms::MenuArray* mnuadd = nullptr;
+    QAction* mnucreatenew = nullptr;
+    QMenu* mnudelplay = nullptr;
+    forms::MenuArray* mnudelplays = nullptr;
+    QMenu* mnupop = nullptr;
+    QAction* mnutagedit = nullptr;
+    QMenu* mnuplay2 = nullptr;
+    forms::MenuArray* mnuplaylists = nullptr;
+    QAction* mnudelsong = nullptr;
+    QAction* mnucanc = nullptr;
+    QMenu* mnuplaylist1 = nullptr;
+    QAction* mnuplaydel = nullptr;
 
 protected:
     void Form_Load() override;
@@ -253,6 +282,8 @@ private:
     void createRightPanel();
     void createMenus();
     void createPlayer();
+    void createPlaylistMenus();
+    void createTrackListMenus();
     void layoutToScreen();
     void findLibrary();
     static QString makeLibrary(const QString& folder, const QString& library);
@@ -267,6 +298,11 @@ private:
     void showTrackListing();
 
     bool playPlaylistEntry();
+    void trackNotFound();
+    void playListedTrack();
+    void playPlaylist(const QString& name);
+    bool listPlaylist(const QString& name);
+    bool showsPlaylist(const QString& name) const;
     void playAlbumTrack();
     void shuffledPick();
     void showCover(QLabel* image, const QString& albumArt);
@@ -306,4 +342,11 @@ private:
     std::optional<int> gridHeight; // the grid's height before the queue took its foot
     int skipcount = 0;        // random picks in a row that fell on albums set to skip
     int passedOverInARow = 0; // files passed over since a track last started to play
+    // The playlist entry playing, kept apart from the track list's selection, which the
+    // user moves: the end of the track counts this entry and moves on from it.
+    struct PlayingEntry {
+        int index = -1;
+        QString path;
+    };
+    PlayingEntry playingEntry;
 };

@@ -91,26 +91,23 @@ bool form1::trackEnded(TrackEnd how) {
     }
     if (Mode == app::mode::Jukemode) return jukeboxTrackEnded(how);
 
+    // A playlist entry is the one that played, whatever the user has selected or deleted
+    // since; an album track is the selected one.
     const bool playlist = Mode == app::mode::Playlist;
-    if (playlist && playlistpath->Text().isEmpty()) {
-        // An entry without a file: passed over, not counted.
-        if (!SongsTidy->setListIndex(SongsTidy->ListIndex() + 1)) return false;
-        player();
-        return true;
-    }
-    const QString sql = playlist ? songs::trackRank(playlistpath->Text())
+    const QString sql = playlist ? songs::trackRank(playingEntry.path)
                                  : songs::albumTrackRank(LblPlaying->Caption(), SongsTidy->Text());
     // The top-100 list's own plays are not counted.
     if (how == TrackEnd::Played && !top100list && !countPlay(sql)) return false;
 
     if (shuffdone) {
         newTrackSource();
-        // A shuffled playlist starts again with a fresh draw; a shuffled album ends here.
+        // A shuffled playlist starts again with a fresh draw (a user playlist found by its
+        // name); a shuffled album ends here.
         if (playlist && playlistshuff) {
             if (top100list)
                 startTop100(false);
             else
-                mnuadd_Click(MarkPlay);
+                playPlaylist(app::playlistname);
         }
         return true;
     }
@@ -118,12 +115,13 @@ bool form1::trackEnded(TrackEnd how) {
         player();
         return true;
     }
-    if (SongsTidy->ListIndex() == SongsTidy->ListCount() - 1) {
+    const int finished = playlist ? playingEntry.index : SongsTidy->ListIndex();
+    if (finished >= SongsTidy->ListCount() - 1) {
         app::positionToSeekBar();
         Timer2->stop();
         return true;
     }
-    SongsTidy->setListIndex(SongsTidy->ListIndex() + 1);
+    SongsTidy->setListIndex(finished + 1);
     player();
     return true;
 }

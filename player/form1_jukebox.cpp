@@ -71,11 +71,6 @@ void form1::createJukebox() {
     mnujbdel = mnujuke->addAction(QStringLiteral("Delete from List"));
     connect(mnutop, &QAction::triggered, this, &form1::mnutop_Click);
     connect(mnujbdel, &QAction::triggered, this, &form1::mnujbdel_Click);
-
-    // In the jukebox a left press on a listed track queues it.
-    connect(SongsTidy, &forms::ListBox::MouseDown, this, [this](int Button) {
-        if (Mode == app::mode::Jukemode && Button == 1) queueListedTrack();
-    });
 }
 
 bool form1::isRandomRefill(int index) const {

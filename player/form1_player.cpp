@@ -61,12 +61,16 @@ void form1::player() {
         playAlbumTrack();
         return;
     }
-    if (!playPlaylistEntry()) {
-        prompts::MsgBox(QStringLiteral("Track not found!  Has it been moved or deleted?"), prompts::vbOKOnly,
-                        app::apptitle, this);
-        media1->stop();
-        app::positionToSeekBar();
-    }
+    if (playlistshuff) shuffledPick();
+    if (!playPlaylistEntry()) trackNotFound();
+}
+
+// A playlist entry that cannot be played: the user is told, and the player stops.
+void form1::trackNotFound() {
+    prompts::MsgBox(QStringLiteral("Track not found!  Has it been moved or deleted?"), prompts::vbOKOnly,
+                    app::apptitle, this);
+    media1->stop();
+    app::positionToSeekBar();
 }
 
 // An album's track, looked up by album and title. A title that is not in the library
@@ -88,11 +92,11 @@ std::optional<QString> form1::trackPath(const QString& album, const QString& tit
     return row && !row->eof() ? app::CStr(row->field(0)) : std::nullopt;
 }
 
-// A playlist entry, played from the path stored with it; false when the entry's track
-// is not in the library.
+// The selected playlist entry, played from the path stored with it; false when the
+// entry's track is not in the library.
 bool form1::playPlaylistEntry() {
-    if (playlistshuff) shuffledPick();
     if (!playlistpath->setListIndex(SongsTidy->ListIndex())) return false;
+    playingEntry = {SongsTidy->ListIndex(), playlistpath->Text()};
     auto library = app::openLibrary();
     auto row = library ? library->OpenRecordset(songs::trackAlbumAndCover(playlistpath->Text())) : nullptr;
     if (!row || row->eof()) return false;
@@ -199,13 +203,7 @@ void form1::audioOutputFailed(const QString& reason) {
                     prompts::vbExclamation, app::apptitle, this);
 }
 
-// Start-up and the album browser already call these in their places; they take effect as
-// the playlists are built.
+// The album browser already calls this in its place; it takes effect as the buttons that
+// open windows are built.
 
-void form1::mnuadd_Click(int Index) {
-    (void)Index;
-}
-void form1::playlistsload() {}
-void form1::playlistMenuRefresh() {}
-void form1::showTrackListing() {}
 void form1::Image10_Click() {}

@@ -27,6 +27,11 @@ QString everyRowOf(const QString& name) {
     return QStringLiteral("SELECT  * FROM Playlist where Playlist = ") + quoted(name);
 }
 
+QString entriesOfFile(const QString& name, const QString& path) {
+    return QStringLiteral("SELECT * FROM Playlist where Path = ") + quoted(path) +
+           QStringLiteral(" AND Playlist = ") + quoted(name);
+}
+
 QString copyFrom(const QString& file) {
     return QStringLiteral("SELECT * INTO Playlist FROM Playlist IN ") + quoted(file) + u';';
 }

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 
+#include <climits>
 #include <memory>
 
 namespace forms {
@@ -58,6 +59,26 @@ QString ListBox::Text() const {
 int ListBox::itemFromPoint(const QPoint& point) const {
     const QListWidgetItem* entry = itemAt(point);
     return entry ? row(entry) : -1;
+}
+
+std::optional<int> ListBox::nearestItem(const QPoint& point) const {
+    if (count() == 0 || !viewport()->rect().contains(point))
+        return std::nullopt;
+    if (const QListWidgetItem* entry = itemAt(point))
+        return row(entry);
+    int nearest = 0;
+    int shortest = INT_MAX;
+    for (int index = 0; index < count(); ++index) {
+        const QRect entry = visualItemRect(item(index));
+        const int distance = point.y() < entry.top() ? entry.top() - point.y()
+                             : point.y() > entry.bottom() ? point.y() - entry.bottom()
+                                                         : 0;
+        if (distance < shortest) {
+            shortest = distance;
+            nearest = index;
+        }
+    }
+    return nearest;
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {

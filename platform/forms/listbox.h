@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include <optional>
+
 namespace forms {
 
 // A list box with the old toolkit's semantics: ListIndex −1 means no selection, Text is
@@ -31,6 +33,10 @@ public:
     // The index of the item under a point of the list (in pixels of the list's viewport),
     // or −1 when there is none.
     int itemFromPoint(const QPoint& point) const;
+    // The index of the entry nearest to a point of the list's viewport (the last one below
+    // the entries); std::nullopt when the point lies outside the viewport or the list is
+    // empty.
+    std::optional<int> nearestItem(const QPoint& point) const;
 
 signals:
     // Button and Shift in the old numbering (left 1, right 2, middle 4; shift 1, ctrl 2,

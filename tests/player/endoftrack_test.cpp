@@ -117,9 +117,10 @@ TEST_F(EndOfTrack, DeletedRowStopsThePlayer) {
     EXPECT_TRUE(prompter->prompts().empty());
 }
 
-// A playlist entry whose file is not known is passed over uncounted; past the last entry
-// there is nothing to pass to, and the player stops.
-TEST_F(EndOfTrack, PlaylistEntryWithoutFileIsPassedOver) {
+// The playlist entry that played is counted and followed, whatever became of the
+// selections of the track list and the path list meanwhile; after the last entry the
+// player stops.
+TEST_F(EndOfTrack, PlaylistEntryPlayedIsCountedWhateverTheSelection) {
     addTrack(album, QStringLiteral("One"));
     addTrack(album, QStringLiteral("Two"));
     form1& main = start();
@@ -132,13 +133,17 @@ TEST_F(EndOfTrack, PlaylistEntryWithoutFileIsPassedOver) {
     main.player();
     settle();
     main.playlistpath->setListIndex(-1);
+    main.SongsTidy->setListIndex(-1);
     finishTrack();
-    EXPECT_EQ(rank(QStringLiteral("One")), QString());
+    EXPECT_EQ(rank(QStringLiteral("One")), QStringLiteral("1"));
     EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("Two")));
     main.playlistpath->setListIndex(-1);
+    main.SongsTidy->setListIndex(0);
     finishTrack();
+    EXPECT_EQ(rank(QStringLiteral("Two")), QStringLiteral("1"));
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("Two")));
     EXPECT_EQ(main.media1->playState(), media::Stopped);
-    EXPECT_EQ(main.SongsTidy->ListIndex(), 1);
+    EXPECT_FALSE(main.Timer2->isActive());
     EXPECT_TRUE(prompter->prompts().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/random/random.h"
 #include "player/playermodule.h"
+#include "tables/settingsrow.h"
 #include "tests/support/testenv.h"
 
 #include <QImage>
@@ -292,10 +293,14 @@ TEST_F(PlaylistPlay, EntryMissingFromTheLibraryIsReportedAndStops) {
     EXPECT_TRUE(main.Timer2->isActive());
 }
 
+// Each entry once, then the playlist starts again with a fresh draw.
 TEST_F(PlaylistPlay, ShuffledPlaylistPlaysEachEntryOnce) {
-    for (const char* title : {"One", "Two", "Three"})
+    for (const char* title : {"One", "Two", "Three"}) {
         addTrack(album, QString::fromLatin1(title));
-    vbrandom::script({0.99, 0.0, 0.0});
+        addPlaylistRow(QStringLiteral("Road Trip"), album, QString::fromLatin1(title));
+    }
+    setSetting(settings::column::playlistShuffle, QStringLiteral("True"));
+    vbrandom::script({0.99, 0.0, 0.0, 0.5});
     form1& main = playlist({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, true);
     QStringList played;
     for (int track = 0; track < 3; ++track) {
@@ -305,7 +310,9 @@ TEST_F(PlaylistPlay, ShuffledPlaylistPlaysEachEntryOnce) {
     EXPECT_EQ(played, (QStringList{"Three.mp3", "One.mp3", "Two.mp3"}));
     for (const char* title : {"One", "Two", "Three"})
         EXPECT_EQ(rank(QString::fromLatin1(title)), QStringLiteral("1")) << title;
-    EXPECT_EQ(main.shufflist->ListCount(), 0);
+    EXPECT_EQ(main.SongsTidy->ListCount(), 3);
+    EXPECT_EQ(main.shufflist->ListCount(), 2);
+    EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("Two")));
 }
 
 } // namespace

@@ -61,6 +61,32 @@ void PlayerTest::deleteTrack(const QString& title) const {
         library->Execute(QStringLiteral("Delete * from Song where Title = '") + db::SqlQuote(title) + u'\''));
 }
 
+void PlayerTest::addPlaylistRow(const QString& name, const QString& album, const QString& title) const {
+    auto library = db::Database::OpenDatabase(libraryPath());
+    ASSERT_TRUE(library);
+    auto rows = library->OpenRecordset(QStringLiteral("SELECT * FROM Playlist"));
+    ASSERT_TRUE(rows && rows->AddNew());
+    rows->setField(QStringLiteral("Playlist"), name);
+    rows->setField(QStringLiteral("Title"), title);
+    if (title != QLatin1String("MyPlayList")) {
+        rows->setField(QStringLiteral("Path"), pathOf(album, title));
+        rows->setField(QStringLiteral("Label"), album);
+        rows->setField(QStringLiteral("Image"), QStringLiteral("No Picture"));
+    }
+    ASSERT_TRUE(rows->Update());
+}
+
+QStringList PlayerTest::playlistRows(const QString& name) const {
+    auto library = db::Database::OpenDatabase(libraryPath());
+    auto rows = library ? library->OpenRecordset(QStringLiteral("SELECT Title FROM Playlist where Playlist = '") +
+                                                 db::SqlQuote(name) + u'\'')
+                        : nullptr;
+    QStringList titles;
+    for (; rows && !rows->eof(); rows->MoveNext())
+        titles << rows->text(0);
+    return titles;
+}
+
 form1& PlayerTest::start() {
     return forms::get<form1>();
 }

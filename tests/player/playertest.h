@@ -3,6 +3,7 @@
 #include "tests/support/uitest.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class form1;
@@ -25,6 +26,12 @@ protected:
     QString rank(const QString& title) const;
     void setRank(const QString& title, const QVariant& rank) const;
     void deleteTrack(const QString& title) const;
+    // One row of table Playlist: an entry of playlist `name` for the track `title` of
+    // `album` (file pathOf(album, title)), or the playlist's placeholder when `title` is
+    // "MyPlayList".
+    void addPlaylistRow(const QString& name, const QString& album, const QString& title) const;
+    // The titles of the rows of playlist `name`, as the library returns them.
+    QStringList playlistRows(const QString& name) const;
 
     // Starts the main window over the library made so far.
     form1& start();
