@@ -65,6 +65,19 @@ TEST(ListBox, ItemUnderAPoint) {
     EXPECT_EQ(list.itemFromPoint(QPoint(5, 190)), -1);
 }
 
+TEST(ListBox, NearestItem) {
+    forms::ListBox list;
+    list.resize(200, 200);
+    EXPECT_EQ(list.nearestItem(QPoint(5, 5)), std::nullopt); // empty
+    filled(list);
+    list.show();
+    const QRect last = list.visualItemRect(list.item(2));
+    EXPECT_EQ(list.nearestItem(list.visualItemRect(list.item(1)).center()), 1);
+    EXPECT_EQ(list.nearestItem(QPoint(5, last.bottom() + 50)), 2);
+    EXPECT_EQ(list.nearestItem(QPoint(-1, 5)), std::nullopt);
+    EXPECT_EQ(list.nearestItem(QPoint(5, list.viewport()->height())), std::nullopt);
+}
+
 // A left press selects the entry under the pointer before MouseDown is raised; other
 // buttons leave the selection alone. Positions come in twips.
 TEST(ListBox, PressSelectsThenTells) {
