@@ -3,6 +3,7 @@
 #include "app/modules.h"
 #include "controls/fader.h"
 #include "controls/slider.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -101,8 +102,10 @@ bool form1::playPlaylistEntry() {
     auto row = library ? library->OpenRecordset(songs::trackAlbumAndCover(playlistpath->Text())) : nullptr;
     if (!row || row->eof()) return false;
     showCover(ImagePic, row->text(QStringLiteral("AlbumArt")));
-    LblPlaying->setCaption(QStringLiteral("Playlist: ") + app::playlistname + QStringLiteral(" - ") +
-                           row->text(QStringLiteral("DisplayName")));
+    // The label reads "&" as a mnemonic: the name shows as typed, as the album's display
+    // name does, which the library keeps with "&" doubled.
+    LblPlaying->setCaption(QStringLiteral("Playlist: ") + forms::literalCaption(app::playlistname) +
+                           QStringLiteral(" - ") + row->text(QStringLiteral("DisplayName")));
     media1->setURL(playlistpath->Text());
     media1->play();
     return true;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace forms {
 
 MenuArray::MenuArray(QMenu* menu, const QString& designedCaption, QAction* before, QObject* parent)
@@ -17,10 +19,12 @@ QAction* MenuArray::add(QAction* before) {
         menu->insertAction(before, action);
     else
         menu->addAction(action);
+    // The index is found before Click is raised: a handler may load or unload elements.
     connect(action, &QAction::triggered, this, [this, action] {
-        for (const auto& [index, element] : elements)
-            if (element == action)
-                emit Click(index);
+        const auto clicked = std::find_if(elements.begin(), elements.end(),
+                                          [action](const auto& element) { return element.second == action; });
+        if (clicked != elements.end())
+            emit Click(clicked->first);
     });
     return action;
 }
@@ -61,13 +65,17 @@ QAction* MenuArray::operator[](int index) const {
 
 QString MenuArray::Caption(int index) const {
     const QAction* action = (*this)[index];
-    return action ? action->text() : QString();
+    if (!action)
+        return QString();
+    return action->isSeparator() ? QStringLiteral("-") : action->text();
 }
 
+// A separator line carries no text of its own, which some styles would draw on it.
 void MenuArray::setCaption(int index, const QString& caption) {
     if (QAction* action = (*this)[index]) {
-        action->setText(caption);
-        action->setSeparator(caption == QLatin1String("-"));
+        const bool separator = caption == QLatin1String("-");
+        action->setText(separator ? QString() : caption);
+        action->setSeparator(separator);
     }
 }
 

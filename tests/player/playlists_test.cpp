@@ -85,6 +85,7 @@ TEST_F(Playlists, MenusFollowTheTable) {
                   "Songs\""));
     EXPECT_EQ(prompter->prompts()[1].text, QStringLiteral("Playlist Rock & Roll created."));
     EXPECT_EQ(playlistRows(QStringLiteral("Rock & Roll")), QStringList{QStringLiteral("MyPlayList")});
+    EXPECT_EQ(main.mnudelplays->Caption(0), QStringLiteral("-"));
     EXPECT_EQ(names(main.mnuadd), QStringList{QStringLiteral("Rock & Roll")});
     EXPECT_EQ(names(main.mnudelplays), QStringList{QStringLiteral("Rock & Roll")});
     EXPECT_TRUE(main.mnudelplays->operator[](0)->isSeparator());
@@ -92,9 +93,14 @@ TEST_F(Playlists, MenusFollowTheTable) {
     EXPECT_EQ(names(main.mnuplaylists, 2), QStringList{QStringLiteral("Rock & Roll")});
     EXPECT_FALSE(main.mnuplaylists->operator[](0)->isVisible());
     EXPECT_EQ(main.mnuadd->operator[](1)->text(), QStringLiteral("Rock && Roll")); // "&" is no mnemonic
+    clickAlbum(main, album);
+    main.mnuplaylists_Click(2);
+    play(main, QStringLiteral("Rock & Roll"));
+    EXPECT_EQ(main.LblPlaying->text(), QStringLiteral("Playlist: Rock & Roll - ") + album);
+    EXPECT_EQ(main.Caption(), QStringLiteral("Varlow: Mode = Playlist -  Now Playing: Rock & Roll"));
 
     prompter->answerMsgBox(prompts::vbOK);
-    main.mnudelplays_Click(1);
+    (*main.mnudelplays)[1]->trigger();
     EXPECT_EQ(prompter->prompts().back().text,
               QStringLiteral("Are you sure you want to delete the playlist: Rock & Roll"));
     EXPECT_EQ(prompter->prompts().back().buttons, prompts::vbOKCancel);
@@ -343,7 +349,7 @@ TEST_F(Playlists, DeletingAPlaylist) {
     EXPECT_EQ(main.media1->playState(), media::Playing);
 
     prompter->answerMsgBox(prompts::vbOK);
-    main.mnudelplays_Click(other);
+    (*main.mnudelplays)[other]->trigger();
     EXPECT_EQ(names(main.mnuadd), QStringList{QStringLiteral("Party")});
     EXPECT_EQ(names(main.mnuplaylists, 2), QStringList{QStringLiteral("Party")});
     EXPECT_EQ(main.SongsTidy->ListCount(), 0);

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include <vector>
+
 namespace {
 
 forms::ListBox& filled(forms::ListBox& list) {
@@ -109,6 +111,25 @@ TEST(ListBox, PressSelectsThenTells) {
     EXPECT_FLOAT_EQ(downs[1][3].toFloat(), static_cast<float>(at.y() * 15));
 }
 
+// A click whose handler rebuilds the array from scratch, as the playlist menus do.
+TEST(MenuArray, ClickHandlerMayRebuildTheArray) {
+    QMenu menu;
+    forms::MenuArray lists(&menu, QStringLiteral("[none]"));
+    lists.Load(1);
+    lists.Load(2);
+    std::vector<int> clicked;
+    QObject::connect(&lists, &forms::MenuArray::Click, [&](int index) {
+        clicked.push_back(index);
+        lists.Unload(1);
+        lists.Unload(2);
+        lists.Load(1);
+    });
+    lists[1]->trigger();
+    EXPECT_EQ(clicked, std::vector<int>{1});
+    EXPECT_EQ(lists.UBound(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ControlArray, ElementsAreHiddenCopiesOfElementZero) {
     QWidget parent;
     QLabel* designed = forms::newImage(&parent);
@@ -145,6 +166,8 @@ TEST(MenuArray, ElementsFollowTheHighestAndReportTheirIndex) {
     EXPECT_EQ(menu.actions().indexOf(lists[2]), 2);
     EXPECT_EQ(menu.actions().last(), after);
     EXPECT_TRUE(lists[2]->isSeparator());
+    EXPECT_EQ(lists[2]->text(), QString());
+    EXPECT_EQ(lists.Caption(2), QStringLiteral("-"));
 
     int clicked = -1;
     QObject::connect(&lists, &forms::MenuArray::Click, [&](int index) { clicked = index; });
