@@ -88,6 +88,13 @@ void Form::load() { Form_Load(); }
 void Form::setOwner(Form* owner) {
     if (!owner || owner == this)
         return;
+    // Window managers keep a window above its owner when it is marked transient for it,
+    // and Qt marks only dialog-type windows so.
+    if (windowType() != Qt::Dialog) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::Dialog);
+        if (shown) show();
+    }
     winId();
     owner->winId();
     if (QWindow* window = windowHandle())

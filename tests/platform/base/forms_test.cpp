@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -244,6 +245,21 @@ TEST_F(FormLife, ModalShowReturnsWhenHidden) {
     dialog.ShowModal();
     EXPECT_TRUE(forms::isLoaded<Other>());
     EXPECT_FALSE(dialog.isModal());
+}
+
+// Window managers keep a window above its owner only when it is marked transient for it,
+// which Qt does for dialog-type windows; a window shown again stays visible.
+TEST_F(FormLife, AnOwnedWindowStaysAboveItsOwner) {
+    Counted& owner = forms::get<Counted>();
+    Other& owned = forms::get<Other>();
+    owner.Show();
+    owned.show();
+    owned.Show(&owner);
+    EXPECT_EQ(owned.windowType(), Qt::Dialog);
+    ASSERT_NE(owned.windowHandle(), nullptr);
+    EXPECT_EQ(owned.windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_TRUE(owned.isVisible());
+    EXPECT_EQ(owner.windowType(), Qt::Window);
 }
 
 TEST_F(FormLife, TitleBarCloseUnloads) {
