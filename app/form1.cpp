@@ -99,6 +99,9 @@ void form1::createGrid() {
         connect(cover, &forms::Image::MouseDown, this,
                 [this, index](int Button) { Image1_MouseDown(index(), Button); });
         connect(cover, &forms::Image::MouseMove, this, [this, index] { Image1_MouseMove(index()); });
+        cover->setAcceptDrops(true);
+        connect(cover, &forms::Image::OLEDragDrop, this,
+                [this, index](const QStringList& files) { Image1_OLEDragDrop(index(), files); });
         return cover;
     };
     auto makeCaption = [this](QWidget* parent) {
@@ -278,8 +281,10 @@ void form1::createMenus() {
     mnurip = entry(mnuset, QStringLiteral("Rip CD && Add to Library"));
     connect(mnurip, &QAction::triggered, this, &form1::mnurip_Click);
     mnurip->setEnabled(true);
-    mnustats = entry(mnuset, QStringLiteral("Statistics"));
-    mnuhelp = entry(mnuset, QStringLiteral("Help"));
+    mnustats = mnuset->addAction(QStringLiteral("Statistics"));
+    connect(mnustats, &QAction::triggered, this, &form1::mnustats_Click);
+    mnuhelp = mnuset->addAction(QStringLiteral("Help"));
+    connect(mnuhelp, &QAction::triggered, this, &form1::mnuhelp_Click);
 
     mnumode = new QMenu(QStringLiteral("mode"), this);
     mnunormal = mnumode->addAction(QStringLiteral("Normal Play"));
@@ -303,7 +308,8 @@ void form1::createMenus() {
     mnuskip = mnumain->addAction(QStringLiteral("Skip this Album in Shuffle Mode"));
     mnuskip->setCheckable(true);
     connect(mnuskip, &QAction::triggered, this, &form1::mnuskip_Click);
-    mnuexp = entry(mnumain, QStringLiteral("Explore Folder"));
+    mnuexp = mnumain->addAction(QStringLiteral("Explore Folder"));
+    connect(mnuexp, &QAction::triggered, this, &form1::mnuexp_Click);
     mnuren = entry(mnumain, QStringLiteral("Rename Album"));
     mnugenre = entry(mnumain, QStringLiteral("Update Genre"));
     mnudelalb = entry(mnumain, QStringLiteral("Delete Album"));

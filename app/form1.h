@@ -8,7 +8,9 @@
 #include <QFrame>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class tagscan;
 namespace forms {
 class Label;
 class ListBox;
@@ -87,6 +90,9 @@ public:
     void mnutop100_Click();
     void mnuaddnew_Click();
     void mnurip_Click();
+    void mnustats_Click();
+    void mnuhelp_Click();
+    void mnuexp_Click();
     void mnuadd_Click(int Index);
     void mnucreatenew_Click();
     void mnuplaylists_Click(int Index);
@@ -165,6 +171,7 @@ public:
     void Image5_Click();
     void Image10_Click();
     void Image1_MouseDown(int Index, int Button);
+    void Image1_OLEDragDrop(int Index, const QStringList& files);
     void Image1_MouseMove(int Index);
     void Image6_MouseMove();
     void Label1_MouseMove(int Index);
@@ -296,6 +303,9 @@ private:
     void layoutGrid();
     bool jumpToLetter(const QString& letter);
     void showTrackListing();
+    void openScannerTask(const QString& task, const std::function<void(tagscan&)>& arrange);
+    // The caption of the cover slot last clicked; nothing when that slot is gone.
+    std::optional<QString> markedAlbum() const;
 
     bool playPlaylistEntry();
     void trackNotFound();

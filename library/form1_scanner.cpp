@@ -6,13 +6,20 @@
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 
-void form1::mnuaddnew_Click() {
-    tagmode = QStringLiteral("TagNew");
+// Every task opens alike: the task named in `tagmode`, its page arranged by the scanner,
+// the window shown over this one. While a walk runs the scanner keeps the task it has.
+void form1::openScannerTask(const QString& task, const std::function<void(tagscan&)>& arrange) {
+    if (forms::isLoaded<tagscan>() && forms::get<tagscan>().walking()) return;
+    tagmode = task;
     tagscan& scanner = forms::get<tagscan>();
-    const forms::Label* clicked = (*Label1)[marker];
-    scanner.showAddPage(ListAlbums->ListCount() == 0,
-                        clicked ? std::optional<QString>(clicked->Caption()) : std::nullopt);
+    arrange(scanner);
     scanner.Show(this);
+}
+
+void form1::mnuaddnew_Click() {
+    openScannerTask(QStringLiteral("TagNew"), [this](tagscan& scanner) {
+        scanner.showAddPage(ListAlbums->ListCount() == 0, markedAlbum());
+    });
 }
 
 void form1::cleantagscan() {

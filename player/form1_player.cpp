@@ -205,8 +205,3 @@ void form1::audioOutputFailed(const QString& reason) {
                         reason + u')',
                     prompts::vbExclamation, app::apptitle, this);
 }
-
-// The album browser already calls this in its place; it takes effect as the buttons that
-// open windows are built.
-
-void form1::Image10_Click() {}

@@ -1,6 +1,9 @@
 #include "platform/forms/image.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <utility>
 
@@ -42,6 +45,28 @@ void Image::mouseReleaseEvent(QMouseEvent* event) {
 void Image::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     doubleClicking = true;
+}
+
+// Only a file list is taken, and only as a copy.
+void Image::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void Image::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls()) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void Image::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit OLEDragDrop(files);
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {

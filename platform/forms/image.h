@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QStringList>
 
 namespace forms {
 
@@ -11,7 +12,8 @@ int buttonNumber(Qt::MouseButton button);
 // An image control: the picture stretched to the control, as the old image with Stretch
 // set drew it. Its mouse events are its own, as the old controls' were: a move or a
 // click over it does not also reach the control beneath, and the second click of a
-// double click is no click of its own.
+// double click is no click of its own. With setAcceptDrops(true) it takes files dropped
+// from the desktop, always as a copy: the files dragged stay where they are.
 class Image : public QLabel {
     Q_OBJECT
 public:
@@ -22,12 +24,18 @@ signals:
     void MouseMove();
     // A left-button release that began over the control.
     void Click();
+    // Files dropped onto the control: the local paths of the dropped file list, in its
+    // order (addresses that name no local file are left out).
+    void OLEDragDrop(const QStringList& files);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool doubleClicking = false;

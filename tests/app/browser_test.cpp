@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
@@ -373,6 +374,75 @@ TEST_F(Browser, PictureButtonsSwapOnHover) {
     EXPECT_FALSE(main.Image3->isVisibleTo(&main));
     EXPECT_TRUE(main.Image7->isVisibleTo(&main));
     EXPECT_TRUE(main.Image12->isVisibleTo(&main));
+}
+
+// The up pictures of mode, options and help give way under the mouse to the down
+// pictures beneath them; the strip's own surface puts them back.
+TEST_F(Browser, UpPicturesHideUnderTheMouse) {
+    albums(1);
+    form1& main = start();
+    for (QWidget* up : {static_cast<QWidget*>(main.Image11), static_cast<QWidget*>(main.Image12),
+                        static_cast<QWidget*>(main.Image13)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), up->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(up, &move);
+        EXPECT_FALSE(up->isVisibleTo(&main)) << up->objectName().toStdString();
+    }
+    EXPECT_TRUE(main.Image4->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image5->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image10->isVisibleTo(&main));
+    main.Picture2_MouseMove();
+    EXPECT_TRUE(main.Image11->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image12->isVisibleTo(&main));
+    EXPECT_TRUE(main.Image13->isVisibleTo(&main));
+}
+
+// With the effect on, a cover loses its border when entered and the cover entered last
+// gets one when the mouse reaches the grid's background; the gaps between covers change
+// nothing. With the effect off no border ever changes.
+TEST_F(Browser, CoverBordersFollowTheMouse) {
+    for (const bool bounce : {true, false}) {
+        albums(3);
+        setSetting(QStringLiteral("Val4"), bounce ? QStringLiteral("True") : QStringLiteral("False"));
+        form1& main = start();
+        const auto borders = [&main] {
+            QList<QFrame::Shape> shapes;
+            for (int i = 0; i < 3; ++i)
+                shapes << (*main.Image1)[i]->frameShape();
+            return shapes;
+        };
+        const QFrame::Shape none = QFrame::NoFrame;
+        const QFrame::Shape single = bounce ? QFrame::Box : QFrame::NoFrame;
+        main.Image1_MouseMove(1);
+        main.Image6_MouseMove();
+        EXPECT_EQ(borders(), QList<QFrame::Shape>({none, single, none})) << bounce;
+        main.Image1_MouseMove(0);
+        main.Image1_MouseMove(1); // over the gap onto the next cover
+        EXPECT_EQ(borders(), QList<QFrame::Shape>({none, none, none})) << bounce;
+        main.Image1_MouseMove(2);
+        main.Image6_MouseMove();
+        EXPECT_EQ(borders(), QList<QFrame::Shape>({none, none, single})) << bounce;
+        forms::reset();
+        QFile::remove(libraryPath());
+    }
+}
+
+// A grid rebuilt with fewer covers leaves the cover entered last behind: moving onto the
+// background then only hides the letter bar.
+TEST_F(Browser, CoverEnteredLastMayBeGone) {
+    albums(3);
+    setSetting(QStringLiteral("Val4"), QStringLiteral("True"));
+    form1& main = start();
+    main.Image1_MouseMove(2);
+    auto library = db::Database::OpenDatabase(libraryPath());
+    ASSERT_TRUE(library->Execute(QStringLiteral("DELETE FROM Song WHERE DisplayName <> 'Album 00'")));
+    main.unloader();
+    ASSERT_EQ(main.X, 1);
+    main.show();
+    main.loadletter();
+    main.Image6_MouseMove();
+    EXPECT_FALSE(main.letterbar->isVisible());
+    EXPECT_EQ((*main.Image1)[0]->frameShape(), QFrame::NoFrame);
 }
 
 TEST_F(Browser, SettingsRowShapesTheWindow) {

@@ -324,6 +324,28 @@ TEST_F(Rescan, ThePlayerStaysLiveDuringAWalk) {
     EXPECT_EQ(main.media1->playState(), media::Playing);
 }
 
+// The main window's menus open no task of the scanner while it walks: it keeps its page.
+TEST_F(Rescan, MenusLeaveAWalkingScannerOnItsPage) {
+    musicFolder();
+    form1& main = startWithOneTrack();
+    main.tagmode = QStringLiteral("scan");
+    tagscan& scanner = scanPage(music());
+    scanner.setCaption(QStringLiteral("scan page"));
+    bool checked = false;
+    later([&] {
+        checked = true;
+        ASSERT_TRUE(scanner.walking());
+        main.mnuaddnew_Click();
+        EXPECT_EQ(main.tagmode, QStringLiteral("scan"));
+        EXPECT_EQ(scanner.Caption(), QStringLiteral("scan page"));
+        EXPECT_TRUE(scanner.Picture4->isVisible());
+        EXPECT_TRUE(scanner.Picture7->isHidden());
+    });
+    scanner.show();
+    scanner.cmdSelectFile_Click();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(Rescan, AddToLibrary) {
     musicFolder();
     makeTrack(music(QStringLiteral("Two/2.wma")));
