@@ -273,7 +273,8 @@ void form1::createMenus() {
         return action;
     };
     mnuset = new QMenu(this);
-    mnuOpt = entry(mnuset, QStringLiteral("Settings"));
+    mnuOpt = mnuset->addAction(QStringLiteral("Settings"));
+    connect(mnuOpt, &QAction::triggered, this, &form1::mnuOpt_Click);
     mnusearch = entry(mnuset, QStringLiteral("Search"));
     mnuaddnew = entry(mnuset, QStringLiteral("Add new Music"));
     connect(mnuaddnew, &QAction::triggered, this, &form1::mnuaddnew_Click);

@@ -90,6 +90,7 @@ public:
     void mnutop100_Click();
     void mnuaddnew_Click();
     void mnurip_Click();
+    void mnuOpt_Click();
     void mnustats_Click();
     void mnuhelp_Click();
     void mnuexp_Click();

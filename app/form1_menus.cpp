@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/modules.h"
+#include "options/Options.h"
 #include "platform/forms/label.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
@@ -15,6 +16,10 @@
 std::optional<QString> form1::markedAlbum() const {
     const forms::Label* clicked = (*Label1)[marker];
     return clicked ? std::optional<QString>(clicked->Caption()) : std::nullopt;
+}
+
+void form1::mnuOpt_Click() {
+    forms::get<Options>().open();
 }
 
 void form1::mnustats_Click() {

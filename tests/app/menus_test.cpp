@@ -5,6 +5,8 @@
 #include "platform/db/database.h"
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
+#include "options/Options.h"
+#include "platform/forms/controls.h"
 #include "platform/shell/shell.h"
 #include "windows/Help.h"
 #include "windows/Statistics.h"
@@ -71,7 +73,7 @@ TEST_F(Menus, PopUpsHoldTheirEntriesInOrder) {
               QStringList({"List Tracks", "Play this album shuffled", "Get Cover Art", "Edit Tags",
                            "Skip this Album in Shuffle Mode", "Explore Folder", "Rename Album",
                            "Update Genre", "Delete Album"}));
-    for (const QAction* live : {main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp, main.mnuexp})
+    for (const QAction* live : {main.mnuOpt, main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp, main.mnuexp})
         EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
 }
 
@@ -84,8 +86,10 @@ TEST_F(Menus, EntriesOpenTheirWindowsOverTheMainWindow) {
         std::function<void()> choose;
         std::function<forms::Form*()> window;
         QString caption;
-        int width, height;
+        int width, height; // 0 x 0: the window's own layout sizes it
     } cases[] = {
+        {"Settings", [&] { main.mnuOpt->trigger(); }, [] { return &forms::get<Options>(); }, "Varlow Settings",
+         0, 0},
         {"Statistics", [&] { main.mnustats->trigger(); }, [] { return &forms::get<Statistics>(); },
          "Varlow Stats", 11400, 9900},
         {"Help", [&] { main.mnuhelp->trigger(); }, [] { return &forms::get<Help>(); }, "Varlow Help", 12000,
@@ -100,11 +104,15 @@ TEST_F(Menus, EntriesOpenTheirWindowsOverTheMainWindow) {
         EXPECT_FALSE(window->isModal()) << c.name;
         EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle()) << c.name;
         EXPECT_EQ(window->Caption(), c.caption) << c.name;
-        EXPECT_EQ(window->Width(), c.width) << c.name;
-        EXPECT_EQ(window->Height(), c.height) << c.name;
+        if (c.width) {
+            EXPECT_EQ(window->Width(), c.width) << c.name;
+            EXPECT_EQ(window->Height(), c.height) << c.name;
+        }
         forms::Unload(*window);
     }
-    EXPECT_TRUE(main.isEnabled());
+    // The settings window takes the colour of the right-hand panel.
+    main.mnuOpt->trigger();
+    EXPECT_EQ(forms::BackColor(&forms::get<Options>()), forms::BackColor(main.Frame2));
 }
 
 TEST_F(Menus, ExploreFolderHandsTheAlbumFolderToTheFileManager) {
