@@ -305,15 +305,19 @@ void form1::createMenus() {
     mnuplayshuff = mnumain->addAction(QStringLiteral("Play this album shuffled"));
     connect(mnuplayshuff, &QAction::triggered, this, &form1::mnuplayshuff_Click);
     muncover = entry(mnumain, QStringLiteral("Get Cover Art"));
-    mnualbumtags = entry(mnumain, QStringLiteral("Edit Tags"));
+    mnualbumtags = mnumain->addAction(QStringLiteral("Edit Tags"));
+    connect(mnualbumtags, &QAction::triggered, this, &form1::mnualbumtags_Click);
     mnuskip = mnumain->addAction(QStringLiteral("Skip this Album in Shuffle Mode"));
     mnuskip->setCheckable(true);
     connect(mnuskip, &QAction::triggered, this, &form1::mnuskip_Click);
     mnuexp = mnumain->addAction(QStringLiteral("Explore Folder"));
     connect(mnuexp, &QAction::triggered, this, &form1::mnuexp_Click);
-    mnuren = entry(mnumain, QStringLiteral("Rename Album"));
-    mnugenre = entry(mnumain, QStringLiteral("Update Genre"));
-    mnudelalb = entry(mnumain, QStringLiteral("Delete Album"));
+    mnuren = mnumain->addAction(QStringLiteral("Rename Album"));
+    connect(mnuren, &QAction::triggered, this, &form1::mnuren_Click);
+    mnugenre = mnumain->addAction(QStringLiteral("Update Genre"));
+    connect(mnugenre, &QAction::triggered, this, &form1::mnugenre_Click);
+    mnudelalb = mnumain->addAction(QStringLiteral("Delete Album"));
+    connect(mnudelalb, &QAction::triggered, this, &form1::mnudelalb_Click);
     createTrackListMenus();
     createPlaylistMenus();
 }

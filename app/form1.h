@@ -90,6 +90,12 @@ public:
     void mnutop100_Click();
     void mnuaddnew_Click();
     void mnurip_Click();
+    // The tag editor's opener, for the album menu's and the track list menu's entries.
+    void tagger();
+    void mnualbumtags_Click();
+    void mnudelalb_Click();
+    void mnuren_Click();
+    void mnugenre_Click();
     void mnuOpt_Click();
     void mnustats_Click();
     void mnuhelp_Click();

@@ -1,10 +1,13 @@
 // The main window's side of the scanner: the openers of its tasks, and the covers it shows anew.
 #include "app/form1.h"
 
+#include "app/modules.h"
 #include "library/tagscan.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
+#include "platform/prompts/prompts.h"
+#include "player/playermodule.h"
 
 // Every task opens alike: the task named in `tagmode`, its page arranged by the scanner,
 // the window shown over this one. While a walk runs the scanner keeps the task it has.
@@ -20,6 +23,38 @@ void form1::mnuaddnew_Click() {
     openScannerTask(QStringLiteral("TagNew"), [this](tagscan& scanner) {
         scanner.showAddPage(ListAlbums->ListCount() == 0, markedAlbum());
     });
+}
+
+// The tag editor on the album last clicked. The jukebox's queue holds paths of the files
+// the editor would change, so it is refused there; the album playing is stopped first.
+void form1::tagger() {
+    if (Mode == app::mode::Jukemode) {
+        prompts::MsgBox(QStringLiteral("Sorry - can't edit tags in JukeBox Mode!"), prompts::vbOKOnly,
+                        app::apptitle, this);
+        return;
+    }
+    openScannerTask(QStringLiteral("Tag"), [this](tagscan& scanner) {
+        scanner.showEditorPage();
+        if (LblPlaying->Caption() == markedAlbum()) app::stopplayer();
+    });
+}
+
+void form1::mnualbumtags_Click() {
+    tagger();
+}
+
+void form1::mnudelalb_Click() {
+    openScannerTask(QStringLiteral("Delete"), [](tagscan& scanner) { scanner.showDeletePage(false); });
+}
+
+void form1::mnuren_Click() {
+    openScannerTask(QStringLiteral("Rename"),
+                    [this](tagscan& scanner) { scanner.showRenamePage(markedAlbum()); });
+}
+
+void form1::mnugenre_Click() {
+    openScannerTask(QStringLiteral("Genre"),
+                    [this](tagscan& scanner) { scanner.showGenrePage(markedAlbum()); });
 }
 
 void form1::cleantagscan() {

@@ -2,11 +2,11 @@
 #include "tests/support/uitest.h"
 
 #include "app/form1.h"
+#include "options/Options.h"
 #include "platform/db/database.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
-#include "options/Options.h"
-#include "platform/forms/controls.h"
 #include "platform/shell/shell.h"
 #include "windows/Help.h"
 #include "windows/Statistics.h"
@@ -73,7 +73,8 @@ TEST_F(Menus, PopUpsHoldTheirEntriesInOrder) {
               QStringList({"List Tracks", "Play this album shuffled", "Get Cover Art", "Edit Tags",
                            "Skip this Album in Shuffle Mode", "Explore Folder", "Rename Album",
                            "Update Genre", "Delete Album"}));
-    for (const QAction* live : {main.mnuOpt, main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp, main.mnuexp})
+    for (const QAction* live :
+         {main.mnuOpt, main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp, main.mnuexp})
         EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
 }
 
@@ -88,8 +89,8 @@ TEST_F(Menus, EntriesOpenTheirWindowsOverTheMainWindow) {
         QString caption;
         int width, height; // 0 x 0: the window's own layout sizes it
     } cases[] = {
-        {"Settings", [&] { main.mnuOpt->trigger(); }, [] { return &forms::get<Options>(); }, "Varlow Settings",
-         0, 0},
+        {"Settings", [&] { main.mnuOpt->trigger(); }, [] { return &forms::get<Options>(); },
+         "Varlow Settings", 0, 0},
         {"Statistics", [&] { main.mnustats->trigger(); }, [] { return &forms::get<Statistics>(); },
          "Varlow Stats", 11400, 9900},
         {"Help", [&] { main.mnuhelp->trigger(); }, [] { return &forms::get<Help>(); }, "Varlow Help", 12000,
