@@ -73,8 +73,8 @@ TEST_F(Menus, PopUpsHoldTheirEntriesInOrder) {
               QStringList({"List Tracks", "Play this album shuffled", "Get Cover Art", "Edit Tags",
                            "Skip this Album in Shuffle Mode", "Explore Folder", "Rename Album",
                            "Update Genre", "Delete Album"}));
-    for (const QAction* live :
-         {main.mnuOpt, main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp, main.mnuexp})
+    for (const QAction* live : {main.mnuOpt, main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp,
+                                main.mnualbumtags, main.mnuexp, main.mnuren, main.mnugenre, main.mnudelalb})
         EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
 }
 
