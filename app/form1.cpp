@@ -275,13 +275,12 @@ void form1::createMenus() {
     mnuset = new QMenu(this);
     mnuOpt = mnuset->addAction(QStringLiteral("Settings"));
     connect(mnuOpt, &QAction::triggered, this, &form1::mnuOpt_Click);
-    mnusearch = entry(mnuset, QStringLiteral("Search"));
-    mnuaddnew = entry(mnuset, QStringLiteral("Add new Music"));
+    mnusearch = mnuset->addAction(QStringLiteral("Search"));
+    connect(mnusearch, &QAction::triggered, this, &form1::mnusearch_Click);
+    mnuaddnew = mnuset->addAction(QStringLiteral("Add new Music"));
     connect(mnuaddnew, &QAction::triggered, this, &form1::mnuaddnew_Click);
-    mnuaddnew->setEnabled(true);
-    mnurip = entry(mnuset, QStringLiteral("Rip CD && Add to Library"));
+    mnurip = mnuset->addAction(QStringLiteral("Rip CD && Add to Library"));
     connect(mnurip, &QAction::triggered, this, &form1::mnurip_Click);
-    mnurip->setEnabled(true);
     mnustats = mnuset->addAction(QStringLiteral("Statistics"));
     connect(mnustats, &QAction::triggered, this, &form1::mnustats_Click);
     mnuhelp = mnuset->addAction(QStringLiteral("Help"));
@@ -297,14 +296,16 @@ void form1::createMenus() {
     mnuplaylist = mnumode->addMenu(QStringLiteral("Playlist"));
     mnutop100 = mnuplaylist->addAction(QStringLiteral("Play Top 100 Songs"));
     connect(mnutop100, &QAction::triggered, this, &form1::mnutop100_Click);
-    mnugenreplay = entry(mnumode, QStringLiteral("Play from genre"));
+    mnugenreplay = mnumode->addAction(QStringLiteral("Play from genre"));
+    connect(mnugenreplay, &QAction::triggered, this, &form1::mnugenreplay_Click);
 
     mnumain = new QMenu(this);
     mnult = mnumain->addAction(QStringLiteral("List Tracks"));
     connect(mnult, &QAction::triggered, this, &form1::mnult_Click);
     mnuplayshuff = mnumain->addAction(QStringLiteral("Play this album shuffled"));
     connect(mnuplayshuff, &QAction::triggered, this, &form1::mnuplayshuff_Click);
-    muncover = entry(mnumain, QStringLiteral("Get Cover Art"));
+    muncover = mnumain->addAction(QStringLiteral("Get Cover Art"));
+    connect(muncover, &QAction::triggered, this, &form1::muncover_Click);
     mnualbumtags = mnumain->addAction(QStringLiteral("Edit Tags"));
     connect(mnualbumtags, &QAction::triggered, this, &form1::mnualbumtags_Click);
     mnuskip = mnumain->addAction(QStringLiteral("Skip this Album in Shuffle Mode"));

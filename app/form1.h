@@ -93,10 +93,13 @@ public:
     // The tag editor's opener, for the album menu's and the track list menu's entries.
     void tagger();
     void mnualbumtags_Click();
+    void muncover_Click();
     void mnudelalb_Click();
     void mnuren_Click();
     void mnugenre_Click();
     void mnuOpt_Click();
+    void mnusearch_Click();
+    void mnugenreplay_Click();
     void mnustats_Click();
     void mnuhelp_Click();
     void mnuexp_Click();

@@ -8,7 +8,9 @@
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
 #include "tables/song.h"
+#include "windows/Genres.h"
 #include "windows/Help.h"
+#include "windows/Searchform.h"
 #include "windows/Statistics.h"
 
 #include <QFileInfo>
@@ -20,6 +22,14 @@ std::optional<QString> form1::markedAlbum() const {
 
 void form1::mnuOpt_Click() {
     forms::get<Options>().open();
+}
+
+void form1::mnusearch_Click() {
+    Searchform::open(*this);
+}
+
+void form1::mnugenreplay_Click() {
+    Genres::open(*this);
 }
 
 void form1::mnustats_Click() {

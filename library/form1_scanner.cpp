@@ -43,6 +43,10 @@ void form1::mnualbumtags_Click() {
     tagger();
 }
 
+void form1::muncover_Click() {
+    openScannerTask(QStringLiteral("Cover"), [](tagscan& scanner) { scanner.showCoverPage(); });
+}
+
 void form1::mnudelalb_Click() {
     openScannerTask(QStringLiteral("Delete"), [](tagscan& scanner) { scanner.showDeletePage(false); });
 }

@@ -8,7 +8,9 @@
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
+#include "windows/Genres.h"
 #include "windows/Help.h"
+#include "windows/Searchform.h"
 #include "windows/Statistics.h"
 
 #include <QAction>
@@ -73,9 +75,12 @@ TEST_F(Menus, PopUpsHoldTheirEntriesInOrder) {
               QStringList({"List Tracks", "Play this album shuffled", "Get Cover Art", "Edit Tags",
                            "Skip this Album in Shuffle Mode", "Explore Folder", "Rename Album",
                            "Update Genre", "Delete Album"}));
-    for (const QAction* live : {main.mnuOpt, main.mnuaddnew, main.mnurip, main.mnustats, main.mnuhelp,
-                                main.mnualbumtags, main.mnuexp, main.mnuren, main.mnugenre, main.mnudelalb})
-        EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
+    // Every entry but "List Tracks", whose window is not built yet.
+    for (const QMenu* menu : {main.mnuset, main.mnumode, main.mnumain})
+        for (const QAction* live : menu->actions())
+            if (live != main.mnult) {
+                EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
+            }
 }
 
 // Each entry and button opens its window modeless over the main window, at its size.
@@ -91,6 +96,10 @@ TEST_F(Menus, EntriesOpenTheirWindowsOverTheMainWindow) {
     } cases[] = {
         {"Settings", [&] { main.mnuOpt->trigger(); }, [] { return &forms::get<Options>(); },
          "Varlow Settings", 0, 0},
+        {"Search", [&] { main.mnusearch->trigger(); }, [] { return &forms::get<Searchform>(); },
+         "Varlow - Search", 7110, 6030},
+        {"Play from genre", [&] { main.mnugenreplay->trigger(); }, [] { return &forms::get<Genres>(); },
+         "Select by Genre", 6030, 3420},
         {"Statistics", [&] { main.mnustats->trigger(); }, [] { return &forms::get<Statistics>(); },
          "Varlow Stats", 11400, 9900},
         {"Help", [&] { main.mnuhelp->trigger(); }, [] { return &forms::get<Help>(); }, "Varlow Help", 12000,
@@ -114,6 +123,15 @@ TEST_F(Menus, EntriesOpenTheirWindowsOverTheMainWindow) {
     // The settings window takes the colour of the right-hand panel.
     main.mnuOpt->trigger();
     EXPECT_EQ(forms::BackColor(&forms::get<Options>()), forms::BackColor(main.Frame2));
+}
+
+// Opened in jukebox mode the search window says so once, however often it is opened.
+TEST_F(Menus, SearchInJukeboxModeSaysSoOnce) {
+    form1& main = start({QStringLiteral("A")});
+    main.mnujukebox->trigger();
+    main.mnusearch->trigger();
+    main.mnusearch->trigger();
+    EXPECT_EQ(forms::get<Searchform>().Caption(), QStringLiteral("Varlow - Search: JukeBox Mode"));
 }
 
 TEST_F(Menus, ExploreFolderHandsTheAlbumFolderToTheFileManager) {

@@ -68,6 +68,7 @@ TEST_F(Openers, AlbumMenuEntriesTurnTheScannerToTheirTask) {
         {&form1::mnudelalb, "Delete", &tagscan::Picture6, "Varlow: Delete Album.", 9015, 2695, false},
         {&form1::mnuren, "Rename", &tagscan::Picture5, "Varlow: Rename Album.", 9015, 2695, true},
         {&form1::mnugenre, "Genre", &tagscan::genrebox, "Varlow: Genre Update.", 9015, 2695, true},
+        {&form1::muncover, "Cover", &tagscan::Frame4, "Varlow - Cover Art", 12015, 9135, false},
         {&form1::mnualbumtags, "Tag", &tagscan::Picture3, "Varlow Editor", 13155, 7970, false},
         {&form1::mnuaddnew, "TagNew", &tagscan::Picture7, "Varlow: Add New Album(s).", 9015, 2695, true},
         {&form1::mnuren, "Rename", &tagscan::Picture5, "Varlow: Rename Album.", 9015, 2695, true},
