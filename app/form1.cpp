@@ -260,18 +260,12 @@ void form1::createRightPanel() {
     connect(SongsTidy, &forms::ListBox::MouseDown, this, &form1::SongsTidy_MouseDown);
 }
 
-// The window has no menu bar: every menu is a pop-up. An entry stays disabled until its
-// handler is connected below.
+// The window has no menu bar: every menu is a pop-up, each entry connected to its handler.
 void form1::createMenus() {
     mnujbgenre = new QMenu(this);
     mnuglist = new forms::MenuArray(mnujbgenre, QStringLiteral("All Albums"), nullptr, this);
     connect(mnuglist, &forms::MenuArray::Click, this, &form1::mnuglist_Click);
 
-    auto entry = [](QMenu* menu, const QString& caption) {
-        QAction* action = menu->addAction(caption);
-        action->setEnabled(false);
-        return action;
-    };
     mnuset = new QMenu(this);
     mnuOpt = mnuset->addAction(QStringLiteral("Settings"));
     connect(mnuOpt, &QAction::triggered, this, &form1::mnuOpt_Click);

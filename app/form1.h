@@ -93,6 +93,7 @@ public:
     // The tag editor's opener, for the album menu's and the track list menu's entries.
     void tagger();
     void mnualbumtags_Click();
+    void mnutagedit_Click();
     void muncover_Click();
     void mnudelalb_Click();
     void mnuren_Click();

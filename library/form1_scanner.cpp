@@ -43,12 +43,21 @@ void form1::mnualbumtags_Click() {
     tagger();
 }
 
+void form1::mnutagedit_Click() {
+    tagger();
+}
+
 void form1::muncover_Click() {
     openScannerTask(QStringLiteral("Cover"), [](tagscan& scanner) { scanner.showCoverPage(); });
 }
 
 void form1::mnudelalb_Click() {
     openScannerTask(QStringLiteral("Delete"), [](tagscan& scanner) { scanner.showDeletePage(false); });
+}
+
+// The track selected in the track list.
+void form1::mnudelsong_Click() {
+    openScannerTask(QStringLiteral("DeleteSong"), [](tagscan& scanner) { scanner.showDeletePage(true); });
 }
 
 void form1::mnuren_Click() {

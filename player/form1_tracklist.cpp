@@ -1,7 +1,6 @@
 #include "app/form1.h"
 
 #include "app/modules.h"
-#include "library/tagscan.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/forms/twips.h"
@@ -20,7 +19,7 @@
 void form1::createTrackListMenus() {
     mnupop = new QMenu(this);
     mnutagedit = mnupop->addAction(QStringLiteral("Edit Tag for this Song"));
-    mnutagedit->setEnabled(false);
+    connect(mnutagedit, &QAction::triggered, this, &form1::mnutagedit_Click);
     mnuplay2 = mnupop->addMenu(QStringLiteral("Add to Playlist"));
     mnudelsong = mnupop->addAction(QStringLiteral("Delete this Song"));
     connect(mnudelsong, &QAction::triggered, this, &form1::mnudelsong_Click);
@@ -77,16 +76,6 @@ int form1::ListBoxHit(QWidget* ListBox, float X, float Y) const {
     // The point travels as two 16-bit halves: one that does not fit lies outside.
     if (!(std::fabs(column) <= 32767 && std::fabs(row) <= 32767)) return -1;
     return SongsTidy->nearestItem(QPoint(static_cast<int>(column), static_cast<int>(row))).value_or(-1);
-}
-
-// The scanner's page that deletes the track selected in the track list. While the scanner
-// walks a folder it keeps the task it has.
-void form1::mnudelsong_Click() {
-    if (forms::isLoaded<tagscan>() && forms::get<tagscan>().walking()) return;
-    tagmode = QStringLiteral("DeleteSong");
-    tagscan& scanner = forms::get<tagscan>();
-    scanner.showDeletePage(true);
-    scanner.Show(this);
 }
 
 void form1::mnult_Click() {

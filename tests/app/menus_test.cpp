@@ -75,12 +75,11 @@ TEST_F(Menus, PopUpsHoldTheirEntriesInOrder) {
               QStringList({"List Tracks", "Play this album shuffled", "Get Cover Art", "Edit Tags",
                            "Skip this Album in Shuffle Mode", "Explore Folder", "Rename Album",
                            "Update Genre", "Delete Album"}));
-    // Every entry but "List Tracks", whose window is not built yet.
-    for (const QMenu* menu : {main.mnuset, main.mnumode, main.mnumain})
-        for (const QAction* live : menu->actions())
-            if (live != main.mnult) {
-                EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
-            }
+    EXPECT_EQ(entries(main.mnupop),
+              QStringList({"Edit Tag for this Song", "Add to Playlist", "Delete this Song", "Cancel"}));
+    for (const QMenu* menu : {main.mnuset, main.mnumode, main.mnumain, main.mnupop})
+        for (const QAction* entry : menu->actions())
+            EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
 }
 
 // Each entry and button opens its window modeless over the main window, at its size.

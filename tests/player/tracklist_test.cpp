@@ -10,6 +10,7 @@
 #include "platform/prompts/prompts.h"
 #include "tables/settingsrow.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -172,7 +173,25 @@ TEST_F(TrackList, DeleteThisSongOpensTheScanner) {
     EXPECT_TRUE(scanner.isVisible());
     EXPECT_EQ(scanner.Caption(), QStringLiteral("Varlow: Delete Song."));
     EXPECT_EQ(main.tagmode, QStringLiteral("DeleteSong"));
-    EXPECT_FALSE(main.mnutagedit->isEnabled());
+}
+
+// "Edit Tag for this Song" opens the tag editor on the track selected in the list, and
+// stops the album, whose files the editor writes.
+TEST_F(TrackList, EditTagForThisSongOpensTheEditor) {
+    form1& main = listed();
+    press(main, 1);
+    press(main, 1, Qt::RightButton);
+    ASSERT_TRUE(main.mnupop->isVisible());
+    main.mnutagedit->trigger();
+    main.mnupop->hide();
+    ASSERT_TRUE(forms::isLoaded<tagscan>());
+    tagscan& scanner = forms::get<tagscan>();
+    EXPECT_EQ(main.tagmode, QStringLiteral("Tag"));
+    EXPECT_EQ(scanner.Caption(), QStringLiteral("Varlow Editor"));
+    EXPECT_TRUE(scanner.Picture3->isVisible());
+    EXPECT_TRUE(main.media1->URL().isEmpty());
+    ASSERT_TRUE(waitFor([&scanner] { return scanner.isActiveWindow(); }));
+    EXPECT_EQ(scanner.txtTitle->text(), QStringLiteral("Two"));
 }
 
 // Points in twips inside the track list, to the entry under them: whole twips with halves
