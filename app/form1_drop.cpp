@@ -10,7 +10,9 @@
 #include <QFileInfo>
 
 #include <array>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,11 +60,11 @@ void form1::Image1_OLEDragDrop(int Index, const QStringList& files) {
     auto library = app::openLibrary();
     auto album = library ? library->OpenRecordset(songs::albumForDrop(caption->Caption())) : nullptr;
     if (!album || album->eof()) return;
+    const QString folder = album->text(QStringLiteral("RootPath"));
+    if (folder.isEmpty()) return;
     std::vector<std::pair<QString, QVariant>> values;
     for (const QString& column : albumColumns)
         values.emplace_back(column, album->field(column).value_or(QVariant()));
-    const QString folder = album->text(QStringLiteral("RootPath"));
-    if (folder.isEmpty()) return;
 
     for (const QString& file : files) {
         const QFileInfo dropped(file);

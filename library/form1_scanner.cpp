@@ -25,8 +25,8 @@ void form1::mnuaddnew_Click() {
     });
 }
 
-// The tag editor on the album last clicked. The jukebox's queue holds paths of the files
-// the editor would change, so it is refused there; the album playing is stopped first.
+// The tag editor on the album last clicked; refused in jukebox mode. The album playing is
+// stopped first when it is the one to be edited.
 void form1::tagger() {
     if (Mode == app::mode::Jukemode) {
         prompts::MsgBox(QStringLiteral("Sorry - can't edit tags in JukeBox Mode!"), prompts::vbOKOnly,
