@@ -60,12 +60,15 @@ void tagscan::mnuimgtag_Click() {
     const QString chosen = prompts::OpenFile(QString(), pictureFilter(), rootpath->text(), this);
     if (chosen.isEmpty()) return;
     const tags::ResultCode added = cTags->AddPicture(track, chosen, QStringLiteral("Cover Comment."));
+    // Finding the row shows its filed values in the bound boxes; the tags read after it
+    // show what the file holds again, as a move in the grid does.
+    const bool found = DBsong->FindFirst(songs::pathIs(track));
     ReadTags(track);
     if (added != tags::ResultCode::Success) {
         showTagWriteFailure(added);
         return;
     }
-    if (!DBsong->FindFirst(songs::pathIs(track)) || coverData.isEmpty()) return;
+    if (!found || coverData.isEmpty()) return;
     const QString cover =
         rootpath->text() + QStringLiteral("ZZZ_") + Combotxt->text() + QStringLiteral(".jpg");
     if (writeCoverFile(cover, coverData)) DBsong->setText(textimg, cover);

@@ -175,6 +175,23 @@ TEST_F(TagPictures, DeleteShowsThePictureBefore) {
     EXPECT_GT(QColor(shown.pixel(8, 8)).red(), 200);
 }
 
+// After a picture is added, the boxes still show the tags as the file holds them, not the
+// row's filed forms: saving a box then must not write "AC-DC" over the tag's "AC/DC".
+TEST_F(TagPictures, AddingAPictureKeepsTheTagsShown) {
+    startWithOneTrack();
+    const QString album = QStringLiteral("AC-DC - Rock && Roll");
+    addTrack(album, music(QStringLiteral("acdc/")), QStringLiteral("a.mp3"), songs::noPicture);
+    tagscan& scanner = editor(album);
+    scanner.txtArtist->setText(QStringLiteral("AC/DC"));
+    scanner.cmdSaveArtist_Click();
+    ASSERT_EQ(scanner.txtArtist->text(), QStringLiteral("AC/DC"));
+
+    choose(Qt::green);
+    scanner.mnuimgtag->trigger();
+    EXPECT_EQ(scanner.lblnumofpics->Caption(), QStringLiteral("1 picture tags."));
+    EXPECT_EQ(scanner.txtArtist->text(), QStringLiteral("AC/DC"));
+}
+
 // A cancelled dialog changes nothing; a picture the tags cannot take, or a track whose
 // tags cannot be written, is reported and leaves the cover file and the row alone.
 TEST_F(TagPictures, NothingChangesWhenTheTagTakesNoPicture) {
