@@ -4,6 +4,7 @@
 
 #include "app/modules.h"
 #include "options/Options.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/label.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
@@ -46,7 +47,7 @@ void form1::Image10_Click() {
 
 // The desktop's file manager on the album's folder, the folder handed over as one
 // argument. An album whose folder the library does not name, or whose folder is gone,
-// opens nothing: the user is told instead.
+// opens nothing: the user is told instead, as when the desktop has no file manager to start.
 void form1::mnuexp_Click() {
     const QString album = markedAlbum().value_or(QString());
     QString folder;
@@ -57,5 +58,9 @@ void form1::mnuexp_Click() {
                         prompts::vbOKOnly, app::apptitle, this);
         return;
     }
-    shell::openExternally(folder);
+    if (!shell::openExternally(folder))
+        prompts::MsgBox(QStringLiteral("Varlow could not start a file manager on the folder of \"%1\".\n\n")
+                                .arg(forms::shownCaption(album)) +
+                            folder,
+                        prompts::vbOKOnly, app::apptitle, this);
 }

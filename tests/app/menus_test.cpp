@@ -175,4 +175,24 @@ TEST_F(Menus, ExploreFolderWithoutAFolderSaysSoAndStartsNothing) {
     EXPECT_EQ(prompter->prompts()[1].title, QStringLiteral("Varlow"));
 }
 
+// A desktop with no file manager to start is reported, not passed over in silence; the
+// album is named as its cover's caption shows it.
+TEST_F(Menus, ExploreFolderWithNoFileManagerSaysSo) {
+    form1& main = start({QStringLiteral("Rock && Roll")});
+    const QString folder = testenv::home() + QStringLiteral("/Music/Rock & Roll/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    setFolder(QStringLiteral("Rock && Roll"), folder);
+    shell::setOpener([](const QString&) { return false; });
+    prompter->answerMsgBox(1);
+
+    albumMenu(main, QStringLiteral("Rock && Roll"));
+    main.mnuexp->trigger();
+
+    ASSERT_EQ(prompter->prompts().size(), 1U);
+    EXPECT_EQ(prompter->prompts()[0].text,
+              QStringLiteral("Varlow could not start a file manager on the folder of \"Rock & Roll\".\n\n") +
+                  folder);
+    EXPECT_EQ(prompter->prompts()[0].title, QStringLiteral("Varlow"));
+}
+
 } // namespace
