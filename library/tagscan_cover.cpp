@@ -59,11 +59,13 @@ void tagscan::showCoverPage() {
 }
 
 // The search opens in the desktop's web browser; the user copies a picture there and
-// pastes it here.
+// pastes it here. A desktop without a browser to start is reported, not passed over.
 void tagscan::Command1_Click() {
     QString terms = Labelcoll->Caption();
     terms.replace(u' ', u',');
-    shell::openExternally(imageSearch + QString::fromLatin1(QUrl::toPercentEncoding(terms, ",")));
+    if (!shell::openExternally(imageSearch + QString::fromLatin1(QUrl::toPercentEncoding(terms, ","))))
+        prompts::MsgBox(QStringLiteral("Varlow could not start a web browser for the image search."),
+                        prompts::vbOKOnly, app::apptitle, this);
 }
 
 void tagscan::Command6_Click() {

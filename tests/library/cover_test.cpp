@@ -351,6 +351,22 @@ TEST_F(CoverArt, ImageSearchAndBack) {
     EXPECT_FALSE(scanner.Command6->isEnabled());
 }
 
+// A desktop with no web browser to start is reported, and the chooser stays usable.
+TEST_F(CoverArt, ImageSearchWithNoBrowserSaysSo) {
+    prepareLibrary();
+    addTrack(live, music(QStringLiteral("live/")), QStringLiteral("One"), songs::noPicture);
+    form1& main = mainWindow();
+    shell::setOpener([](const QString&) { return false; });
+    prompter->answerMsgBox(prompts::vbOK);
+    tagscan& scanner = getCoverArt(main, live);
+    scanner.Command1->click();
+    ASSERT_EQ(prompter->prompts().size(), 1U);
+    EXPECT_EQ(prompter->prompts()[0].text,
+              QStringLiteral("Varlow could not start a web browser for the image search."));
+    EXPECT_EQ(prompter->prompts()[0].title, QStringLiteral("Varlow"));
+    EXPECT_TRUE(scanner.Command5->isEnabled());
+}
+
 // "Auto Scan" opens the web cover finder and leaves this window open beside it.
 TEST_F(CoverArt, AutoScanOpensTheCoverFinder) {
     prepareLibrary();
