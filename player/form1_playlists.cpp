@@ -176,11 +176,15 @@ bool form1::showsPlaylist(const QString& name) const {
     return Mode == app::mode::Playlist && name == app::playlistname && !top100list;
 }
 
-// A playlist's line in the track list. The library keeps display names with "&" doubled
-// for the labels; a list shows its text as it stands, so the "&" is single again there.
+// A playlist's line in the track list.
 QString form1::entryLine(const QString& title, const QString& displayName) {
-    return title + QStringLiteral(" - ") +
-           QString(displayName).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return title + QStringLiteral(" - ") + plainName(displayName);
+}
+
+// The library keeps display names with "&" doubled for the labels; a list or a window
+// title shows its text as it stands, so the "&" is single again there.
+QString form1::plainName(const QString& displayName) {
+    return QString(displayName).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void form1::mnuadd_Click(int Index) {
