@@ -324,6 +324,8 @@ private:
     void playPlaylist(const QString& name);
     bool listPlaylist(const QString& name);
     bool showsPlaylist(const QString& name) const;
+    static QString entryLine(const QString& title, const QString& displayName);
+    static QString plainName(const QString& displayName);
     void playAlbumTrack();
     void shuffledPick();
     void showCover(QLabel* image, const QString& albumArt);

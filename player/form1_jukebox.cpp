@@ -104,9 +104,7 @@ void form1::queueListedTrack() {
     // A track no longer in the library is not queued at all: the two lists stay in step.
     if (!path) return;
     Label8->setCaption(title);
-    queueTrack(title + QStringLiteral(" - ") +
-                   QString(LblPlaying->Caption()).replace(QStringLiteral("&&"), QStringLiteral("&")),
-               *path);
+    queueTrack(entryLine(title, LblPlaying->Caption()), *path);
 }
 
 // Plays the selected file of the queue. A file that has left the library, or whose cover

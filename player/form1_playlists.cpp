@@ -159,7 +159,7 @@ void form1::addToPlaylist(const QString& name, const QString& album, const QStri
                           owner))
         return;
     if (!showsPlaylist(name)) return;
-    const QString line = songTitle.toString() + QStringLiteral(" - ") + displayName.toString();
+    const QString line = entryLine(songTitle.toString(), displayName.toString());
     playlistpath->AddItem(path.toString());
     SongsTidy->AddItem(line);
     if (playlistshuff) shufflist->AddItem(line);
@@ -174,6 +174,17 @@ void form1::addToPlaylist(const QString& name, const QString& album, const QStri
 // leaves the name of the last playlist played as it was).
 bool form1::showsPlaylist(const QString& name) const {
     return Mode == app::mode::Playlist && name == app::playlistname && !top100list;
+}
+
+// A playlist's line in the track list.
+QString form1::entryLine(const QString& title, const QString& displayName) {
+    return title + QStringLiteral(" - ") + plainName(displayName);
+}
+
+// The library keeps display names with "&" doubled for the labels; a list or a window
+// title shows its text as it stands, so the "&" is single again there.
+QString form1::plainName(const QString& displayName) {
+    return QString(displayName).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void form1::mnuadd_Click(int Index) {
@@ -221,8 +232,8 @@ bool form1::listPlaylist(const QString& name) {
     auto entries = library ? library->OpenRecordset(playlists::entries(name)) : nullptr;
     if (!entries) return false;
     for (; !entries->eof(); entries->MoveNext()) {
-        const QString line = entries->text(QStringLiteral("Title")) + QStringLiteral(" - ") +
-                             entries->text(QStringLiteral("Label"));
+        const QString line =
+            entryLine(entries->text(QStringLiteral("Title")), entries->text(QStringLiteral("Label")));
         SongsTidy->AddItem(line);
         playlistpath->AddItem(entries->text(QStringLiteral("Path")));
         if (playlistshuff) shufflist->AddItem(line);

@@ -58,7 +58,7 @@ void form1::RandomSub() {
         // An album set to skip, or one whose tracks cannot be read, counts as a skipped pick.
         if (!found || tracks->text(QStringLiteral("Skip")) == QLatin1String("True")) {
             if (Mode != app::mode::Jukemode)
-                setCaption(album +
+                setCaption(plainName(album) +
                            QStringLiteral(" was skipped because it is set not to play in Shuffle mode."));
             if (++skipcount != skipLimit) continue;
             prompts::MsgBox(

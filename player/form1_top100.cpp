@@ -67,8 +67,8 @@ bool form1::top100fill() {
     // The list ends at the first track never played (Null or 0 come last, or end it early).
     for (; !tracks->eof() && entries.size() < listLength; tracks->MoveNext()) {
         if (tracks->field(QStringLiteral("Rank")).value_or(0).toLongLong() == 0) break;
-        entries << tracks->text(QStringLiteral("Title")) + QStringLiteral(" - ") +
-                       tracks->text(QStringLiteral("DisplayName"));
+        entries << entryLine(tracks->text(QStringLiteral("Title")),
+                             tracks->text(QStringLiteral("DisplayName")));
         paths << tracks->text(QStringLiteral("path"));
     }
     SongsTidy->addItems(entries);

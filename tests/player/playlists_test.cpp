@@ -223,6 +223,29 @@ TEST_F(Playlists, PlaysInOrderWithoutPlaceholders) {
     EXPECT_EQ(rank(QStringLiteral("Three")), QStringLiteral("1"));
 }
 
+// The library keeps "&" doubled in display names (for the labels); the track list shows
+// one, whether the line comes from the playlist, from an addition while it plays, or from
+// the top-100 list.
+TEST_F(Playlists, AmpersandsShowOnceInTheList) {
+    const QString night = QStringLiteral("Bob && Co - Night && Day");
+    addPlaylistRow(QStringLiteral("Mix"), QString(), QStringLiteral("MyPlayList"));
+    addTrack(night, QStringLiteral("Blue"));
+    addTrack(night, QStringLiteral("Green"), QStringLiteral("02"));
+    addPlaylistRow(QStringLiteral("Mix"), night, QStringLiteral("Blue"));
+    setRank(QStringLiteral("Green"), 3);
+    form1& main = start();
+    play(main, QStringLiteral("Mix"));
+    main.addToPlaylist(QStringLiteral("Mix"), night, QStringLiteral("Green"), &main);
+    EXPECT_EQ(main.SongsTidy->List(0), QStringLiteral("Blue - Bob & Co - Night & Day"));
+    EXPECT_EQ(main.SongsTidy->List(1), QStringLiteral("Green - Bob & Co - Night & Day"));
+
+    prompter->answerMsgBox(prompts::vbOK);
+    main.mnutop100->trigger();
+    settle();
+    ASSERT_EQ(main.SongsTidy->ListCount(), 1);
+    EXPECT_EQ(main.SongsTidy->List(0), QStringLiteral("Green - Bob & Co - Night & Day"));
+}
+
 // A new playlist has only its placeholder: it plays as empty, and the caption names it.
 TEST_F(Playlists, EmptyPlaylist) {
     addTrack(album, QStringLiteral("One"));

@@ -139,6 +139,24 @@ TEST_F(Shuffle, SkippedAlbumsAndTheGiveUp) {
     EXPECT_EQ(main.Caption(), QStringLiteral("Varlow: 2 albums loaded.  Mode = Normal"));
 }
 
+// The window title names a skipped album as its label does: the "&" that the library keeps
+// doubled shows once.
+TEST_F(Shuffle, SkippedAlbumNamedOnceInTheTitle) {
+    add(QStringLiteral("Bob && Co - Night && Day"), QStringLiteral("Blue"), {}, QStringLiteral("True"));
+    add(QStringLiteral("Wanted - Two"), QStringLiteral("W1"), {}, QStringLiteral("False"));
+    form1& main = start();
+    vbrandom::script({0.9, 0.0});
+    main.mnushuff->trigger();
+    settle();
+    // The next pick falls on the skipped album first.
+    vbrandom::script({0.0, 0.9, 0.0});
+    finishTrack();
+    EXPECT_EQ(playing(main), pathOf(QStringLiteral("Wanted - Two"), QStringLiteral("W1")));
+    EXPECT_EQ(
+        main.Caption(),
+        QStringLiteral("Bob & Co - Night & Day was skipped because it is set not to play in Shuffle mode."));
+}
+
 // In the jukebox the pick refills the queue and a skipped pick leaves the caption alone;
 // the give-up leaves the jukebox.
 TEST_F(Shuffle, PicksInTheJukebox) {
