@@ -9,6 +9,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -54,6 +55,8 @@ TEST_F(Tools, AnUnwritableProgramFolderGetsTheBackupBesideTheLibrary) {
 }
 
 TEST_F(Tools, AFailedBackupIsReportedAsAFailure) {
+    // A back-up made by hand from the build's program folder comes along in the copy.
+    QFile::remove(Options::backupFile(programFolder, QDate::currentDate()));
     Options& options = open();
     app::dbpathvar = testenv::home() + "/missing/tracks.dat";
     prompter->answerMsgBox(prompts::vbOK);
