@@ -340,7 +340,7 @@ void form1::Form_Load() {
     display();
     loadletter();
 
-    if (librarySongCount() == 0)
+    if (libraryEmpty())
         firstRun();
 
     if (screenSize().width() < 1190)
@@ -424,12 +424,11 @@ void form1::readStartMode() {
     if (Mode == settings::startmode::JukeMode) mnujukebox_Click();
 }
 
-int form1::librarySongCount() const {
+// A recordset at EOF as it opens has no rows: the test reads one row, not the library.
+bool form1::libraryEmpty() const {
     auto library = app::openLibrary();
-    if (!library)
-        return -1;
-    auto rows = library->OpenRecordset(songs::everyRow());
-    return rows ? rows->RecordCount() : -1;
+    auto rows = library ? library->OpenRecordset(songs::everyRow()) : nullptr;
+    return rows && rows->eof();
 }
 
 // An empty library: greet the user and lead into the scanner, then fit the covers to

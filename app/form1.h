@@ -307,7 +307,8 @@ private:
     static QString makeLibrary(const QString& folder, const QString& library);
     void readStartMode();
     void firstRun();
-    int librarySongCount() const;
+    // Whether the library holds no track (false when it cannot be opened).
+    bool libraryEmpty() const;
 
     void applySettings();
     void layoutLetterBar();

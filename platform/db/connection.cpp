@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/pendingreads.h"
 #include "platform/db/sqlfunctions.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
@@ -123,6 +124,7 @@ bool Connection::execute(const QString& sql, QString* error) {
 }
 
 bool Connection::executeScript(const QString& sql, QString* error) {
+    pendingreads::finish();
     if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     setError(error, lastError());
     return false;

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/pendingreads.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
 
@@ -34,31 +35,91 @@ bool isEditable(const std::optional<dialect::Select>& select, const Statement& q
 
 } // namespace
 
-struct Recordset::Impl {
+struct Recordset::Impl final : PendingRead {
     enum class Editing { None, Edit, AddNew };
 
     std::shared_ptr<Connection> connection;
     std::vector<Column> columns;
+    // The query while it has rows left to read: the rows are read as moves reach them.
+    std::optional<Statement> reader;
     // A read-only recordset holds its values...
     std::vector<std::vector<Value>> rows;
     // ...an editable one the rowids of its table's rows, and reads the current one.
     QString table;
     std::vector<qint64> keys;
     std::vector<bool> deleted;
-    mutable std::optional<Statement> fetch;
-    mutable std::optional<std::vector<Value>> current;
+    std::optional<Statement> fetch;
+    std::optional<std::vector<Value>> current;
+    // Writes prepared once and run again for every row (the scanner adds thousands), by
+    // the columns they set.
+    std::map<std::vector<int>, Statement> inserts;
+    std::map<std::vector<int>, Statement> updates;
 
     qsizetype pos = 0;
     Editing editing = Editing::None;
-    std::map<int, QVariant> pending;
+    // The values set since Edit or AddNew, by column (none: not set), and the columns set,
+    // in the order of the columns.
+    std::vector<std::optional<QVariant>> pending;
+    std::vector<int> pendingColumns;
+
+    ~Impl() {
+        if (reader) pendingreads::remove(this);
+    }
 
     bool editable() const { return fetch.has_value(); }
+    // The rows read so far.
     qsizetype size() const { return editable() ? qsizetype(keys.size()) : qsizetype(rows.size()); }
-    bool live(qsizetype i) const { return i >= 0 && i < size() && !(editable() && deleted[i]); }
 
-    // The first row from i on (step 1) or back (step -1) that is not deleted; -1 or size() if none.
-    qsizetype nextLive(qsizetype i, int step) const {
-        while (i >= 0 && i < size() && !live(i))
+    // Steps the query and keeps the row it reaches; false at its end or on a failure.
+    bool take() {
+        if (!reader->next()) return false;
+        if (editable()) {
+            keys.push_back(reader->column(reader->columnCount() - 1).value_or(QVariant()).toLongLong());
+            deleted.push_back(false);
+        } else {
+            std::vector<Value>& row = rows.emplace_back();
+            row.reserve(columns.size());
+            for (int i = 0; i < int(columns.size()); ++i)
+                row.push_back(reader->column(i));
+        }
+        return true;
+    }
+
+    // Reads the query's next row; false at its end, where the query is let go. A failure
+    // past the first row ends the rows as the end would.
+    bool readRow() {
+        if (!reader) return false;
+        if (take()) return true;
+        reader.reset();
+        return false;
+    }
+
+    void readRest() override {
+        while (readRow()) {
+        }
+    }
+
+    // Whether row i is there, reading up to it if need be.
+    bool has(qsizetype i) {
+        if (i < 0) return false;
+        while (i >= size() && reader) {
+            if (!readRow()) pendingreads::remove(this);
+        }
+        return i < size();
+    }
+
+    void readAll() {
+        if (!reader) return;
+        pendingreads::remove(this);
+        readRest();
+    }
+
+    bool live(qsizetype i) { return has(i) && !(editable() && deleted[i]); }
+
+    // The first row from i on (step 1) or back (step -1) that is not deleted; -1 or the
+    // end if none.
+    qsizetype nextLive(qsizetype i, int step) {
+        while (has(i) && !live(i))
             i += step;
         return i;
     }
@@ -71,17 +132,23 @@ struct Recordset::Impl {
 
     void cancelEdit() {
         editing = Editing::None;
-        pending.clear();
+        for (const int column : pendingColumns)
+            pending[column].reset();
+        pendingColumns.clear();
     }
 
     int indexOf(const QString& name) const {
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+            // Names of another length differ whatever their case: most columns are passed over
+            // without comparing them letter by letter.
+            if (columns[i].name.size() == name.size() &&
+                columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
         }
         return -1;
     }
 
-    const std::vector<Value>& currentRow() const {
+    const std::vector<Value>& currentRow() {
         static const std::vector<Value> none;
         if (!live(pos)) return none;
         if (!editable()) return rows[pos];
@@ -97,27 +164,30 @@ struct Recordset::Impl {
         return *current;
     }
 
-    Value value(int index) const {
+    Value value(int index) {
         if (index < 0 || index >= int(columns.size())) return std::nullopt;
-        if (const auto set = pending.find(index); set != pending.end()) {
-            return set->second.isValid() ? Value(set->second) : std::nullopt;
+        if (size_t(index) < pending.size() && pending[index]) {
+            return pending[index]->isValid() ? Value(*pending[index]) : std::nullopt;
         }
         if (editing == Editing::AddNew) return std::nullopt;
         const std::vector<Value>& row = currentRow();
         return size_t(index) < row.size() ? row[index] : std::nullopt;
     }
 
-    bool loadValues(Statement& query, int visible, QString* error) {
-        while (query.next()) {
-            std::vector<Value>& row = rows.emplace_back();
-            for (int i = 0; i < visible; ++i)
-                row.push_back(query.column(i));
+    // Reads the first row, so that EOF is known; the query keeps the rest until asked.
+    bool start(Statement&& query, QString* error) {
+        reader.emplace(std::move(query));
+        if (take()) {
+            pendingreads::add(this);
+            return true;
         }
-        setError(error, query.error());
-        return query.error().isEmpty();
+        const QString failure = reader->error();
+        reader.reset();
+        setError(error, failure);
+        return failure.isEmpty();
     }
 
-    bool loadKeys(const dialect::Select& select, QString* error) {
+    bool startKeys(const dialect::Select& select, QString* error) {
         const QString order =
             select.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + select.orderBy;
         Statement query(connection->handle(),
@@ -129,36 +199,46 @@ struct Recordset::Impl {
             setError(error, query.valid() ? fetch->error() : query.error());
             return false;
         }
-        const int keyColumn = query.columnCount() - 1;
-        while (query.next())
-            keys.push_back(query.column(keyColumn).value_or(QVariant()).toLongLong());
-        deleted.assign(keys.size(), false);
         table = select.table;
-        setError(error, query.error());
-        return query.error().isEmpty();
+        return start(std::move(query), error);
     }
 
-    bool write() {
+    void set(int column, const QVariant& value) {
+        if (pending.size() < columns.size()) pending.resize(columns.size());
+        if (!pending[column])
+            pendingColumns.insert(std::upper_bound(pendingColumns.begin(), pendingColumns.end(), column),
+                                  column);
+        pending[column] = value;
+    }
+
+    Statement& prepared(std::map<std::vector<int>, Statement>& cache, const QString& format) {
+        if (const auto found = cache.find(pendingColumns); found != cache.end()) return found->second;
         QStringList names;
-        for (const auto& entry : pending)
-            names << quoteName(columns[entry.first].origin);
+        for (const int column : pendingColumns)
+            names << quoteName(columns[column].origin);
         QString sql;
         if (editing == Editing::Edit) {
-            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                      .arg(quoteName(table), names.join(QStringLiteral(" = ?, ")));
+            sql = format.arg(quoteName(table), names.join(QStringLiteral(" = ?, ")));
         } else if (names.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table));
         } else {
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteName(table), names.join(u", "),
-                           QStringList(names.size(), QStringLiteral("?")).join(u", "));
+            sql = format.arg(quoteName(table), names.join(u", "),
+                             QStringList(names.size(), QStringLiteral("?")).join(u", "));
         }
-        Statement statement(connection->handle(), sql);
+        return cache.emplace(pendingColumns, Statement(connection->handle(), sql)).first->second;
+    }
+
+    bool write() {
+        Statement& statement = editing == Editing::Edit
+                                   ? prepared(updates, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?"))
+                                   : prepared(inserts, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)"));
         int index = 1;
-        for (const auto& entry : pending)
-            statement.bind(index++, entry.second);
+        for (const int column : pendingColumns)
+            statement.bind(index++, *pending[column]);
         if (editing == Editing::Edit) statement.bind(index, keys[pos]);
-        return statement.run();
+        const bool written = statement.run();
+        statement.reset();
+        return written;
     }
 };
 
@@ -186,22 +266,22 @@ std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& co
         impl->columns.push_back({query.columnName(i), query.columnOrigin(i)});
 
     const std::optional<dialect::Select> select = dialect::parseSelect(text);
-    const bool loaded =
-        isEditable(select, query) ? impl->loadKeys(*select, error) : impl->loadValues(query, visible, error);
-    if (!loaded) return nullptr;
+    const bool started =
+        isEditable(select, query) ? impl->startKeys(*select, error) : impl->start(std::move(query), error);
+    if (!started) return nullptr;
     return std::make_unique<Recordset>(Key(), std::move(impl));
 }
 
 bool Recordset::eof() const {
-    return d->size() == 0 || d->pos >= d->size();
+    return !d->has(0) || (d->pos >= 0 && !d->has(d->pos));
 }
 
 bool Recordset::bof() const {
-    return d->size() == 0 || d->pos < 0;
+    return !d->has(0) || d->pos < 0;
 }
 
 void Recordset::MoveNext() {
-    if (d->pos < d->size()) d->moveTo(d->nextLive(d->pos + 1, 1));
+    if (d->pos < 0 || d->has(d->pos)) d->moveTo(d->nextLive(d->pos + 1, 1));
 }
 
 void Recordset::MovePrevious() {
@@ -210,15 +290,17 @@ void Recordset::MovePrevious() {
 
 void Recordset::MoveFirst() {
     const qsizetype first = d->nextLive(0, 1);
-    if (first < d->size()) d->moveTo(first);
+    if (d->has(first)) d->moveTo(first);
 }
 
 void Recordset::MoveLast() {
+    d->readAll();
     const qsizetype last = d->nextLive(d->size() - 1, -1);
     if (last >= 0) d->moveTo(last);
 }
 
 int Recordset::RecordCount() const {
+    d->readAll();
     if (!d->editable()) return int(d->rows.size());
     return int(std::count(d->deleted.begin(), d->deleted.end(), false));
 }
@@ -264,14 +346,17 @@ bool Recordset::AddNew() {
 bool Recordset::setField(const QString& name, const QVariant& value) {
     const int index = d->indexOf(name);
     if (d->editing == Impl::Editing::None || index < 0) return false;
-    d->pending[index] = value;
+    d->set(index, value);
     return true;
 }
 
 bool Recordset::Update() {
     if (d->editing == Impl::Editing::None) return false;
     if (d->editing == Impl::Editing::Edit && !d->live(d->pos)) return false;
-    if (!(d->editing == Impl::Editing::Edit && d->pending.empty()) && !d->write()) return false;
+    // Every write reads the rows still to come first (see pendingreads.h): an added row
+    // then comes after all of them.
+    d->readAll();
+    if (!(d->editing == Impl::Editing::Edit && d->pendingColumns.empty()) && !d->write()) return false;
     if (d->editing == Impl::Editing::AddNew) {
         const bool atEnd = d->pos >= d->size();
         d->keys.push_back(d->connection->lastInsertRowid());
@@ -300,7 +385,7 @@ bool Recordset::FindFirst(const QString& criteria) {
     Statement find(
         d->connection->handle(),
         QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND (%2)").arg(quoteName(d->table), criteria));
-    for (qsizetype i = d->nextLive(0, 1); find.valid() && i < d->size(); i = d->nextLive(i + 1, 1)) {
+    for (qsizetype i = d->nextLive(0, 1); find.valid() && d->has(i); i = d->nextLive(i + 1, 1)) {
         find.bind(1, d->keys[i]);
         const bool found = find.next();
         find.reset();

@@ -17,17 +17,21 @@ class Connection;
 // a current row, EOF/BOF, moves, fields by name (without regard to case) or by index,
 // and Edit/AddNew/Update/Delete on the current row.
 //
-// The query runs to its end when the recordset opens, so the rows it holds stay put
-// while the caller edits or deletes them (a loop that renames an album's rows visits
-// each row once). A query over one table (no DISTINCT, GROUP BY, aggregate or TOP) is
-// kept as the list of its rows' keys and reads the current row's values when asked,
-// so it is editable and costs little however many rows it has; any other query keeps
-// its values and is read-only.
+// The rows are those of the moment the recordset opens, and they stay put while the
+// caller edits or deletes them (a loop that renames an album's rows visits each row
+// once). They are read as moves reach them: opening a query to test EOF or read its first
+// row costs one row however many it has, while RecordCount, MoveLast and FindFirst read
+// as far as they need. Before anything writes through this layer, and when the event loop
+// next runs, the rows still to come are read at once (see pendingreads.h), so no write
+// can change them and an open recordset keeps no lock on the file. A query over one
+// table (no DISTINCT, GROUP BY, aggregate or TOP) is kept as the list of its rows' keys
+// and reads the current row's values when asked, so it is editable; any other query
+// keeps its values and is read-only.
 //
 // RecordCount is always the exact number of rows (less those deleted through this
-// recordset, plus those added). The old recordsets counted only the rows visited until
-// MoveLast; every use here either tests it against 0 or reads it after MoveLast, and
-// both read the same from an exact count.
+// recordset, plus those added), so it reads them all. The old recordsets counted only
+// the rows visited until MoveLast; every use here either reads it after MoveLast or
+// needs the exact count, and a test for no rows is a test of EOF.
 //
 // Moves skip rows deleted through this recordset. MoveNext at EOF and MovePrevious at
 // BOF stay where they are. A move or Close drops an Edit or AddNew that was not

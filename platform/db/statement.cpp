@@ -1,5 +1,6 @@
 #include "platform/db/statement.h"
 
+#include "platform/db/pendingreads.h"
 #include "platform/db/support.h"
 
 #include <sqlite3.h>
@@ -84,6 +85,7 @@ bool Statement::next() {
 
 bool Statement::run() {
     if (!stmt) return false;
+    pendingreads::finish();
     message.clear();
     while (next()) {
     }

@@ -2,7 +2,13 @@
 #include "tests/platform/db/fixturelibrary.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <thread>
 
 namespace {
 
@@ -135,6 +141,39 @@ TEST_F(RecordsetTest, AddNewAppendsAndKeepsThePosition) {
     EXPECT_EQ(open("SELECT count(1) FROM Song")->text(0), "12");
 }
 
+// One recordset adding and changing many rows, each with its own set of fields: every row
+// gets its own values and nothing of the row before.
+TEST_F(RecordsetTest, RowsWrittenOneAfterAnotherGetOnlyTheirOwnValues) {
+    const auto rs = open("SELECT * from Song WHERE 1 = 0");
+    const QList<QStringList> added = {{"/a.mp3", "A", "Rock"},
+                                      {"/b.mp3", "", ""},
+                                      {"/c.mp3", "C", ""},
+                                      {"/d.mp3", "", "Jazz"},
+                                      {"/e.mp3", "E", "Pop"}};
+    for (const QStringList& row : added) {
+        ASSERT_TRUE(rs->AddNew());
+        rs->setField("Path", row[0]);
+        if (!row[1].isEmpty()) rs->setField("Title", row[1]);
+        if (!row[2].isEmpty()) rs->setField("Genre", row[2]);
+        ASSERT_TRUE(rs->Update());
+    }
+    const auto edited = open("SELECT Title, Genre FROM Song WHERE Path < '/f' ORDER BY Path");
+    for (int i = 0; !edited->eof(); edited->MoveNext(), ++i) {
+        ASSERT_TRUE(edited->Edit());
+        edited->setField(i % 2 ? "Title" : "Genre", QStringLiteral("x%1").arg(i));
+        ASSERT_TRUE(edited->Update());
+    }
+    QStringList rows;
+    for (const auto all = open("SELECT Path, Title, Genre FROM Song WHERE Path < '/f' ORDER BY Path");
+         !all->eof(); all->MoveNext()) {
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(all->text(0), all->field(1) ? all->text(1) : "-",
+                         all->field(2) ? all->text(2) : "-");
+    }
+    EXPECT_EQ(rows.join(", ").toStdString(),
+              "/a.mp3 A x0, /b.mp3 x1 -, /c.mp3 C x2, /d.mp3 x3 Jazz, /e.mp3 E x4");
+}
+
 TEST_F(RecordsetTest, DeleteLeavesAGapThatMovesSkip) {
     auto rs =
         open("SELECT ID, Title FROM Song where DisplayName = '" + db::SqlQuote(fixture::annAlbum) + "'");
@@ -192,6 +231,103 @@ TEST_F(RecordsetTest, RowsStayPutWhileTheLoopChangesWhatTheQuerySelects) {
     }
     EXPECT_EQ(visited, 10);
     EXPECT_EQ(open("SELECT count(1) FROM Song where TrackNo = '09'")->text(0), "10");
+}
+
+// The rows are read as the walk reaches them; a write in the middle of the walk, whichever
+// way it is made, changes none of the rows the walk visits after it.
+TEST_F(RecordsetTest, RowsStayThoseOfTheOpeningWhateverWritesInTheMiddleOfTheWalk) {
+    struct Write {
+        const char* how;
+        std::function<bool(db::Database& same, const QString& path)> write;
+    };
+    const Write writes[] = {
+        {"another connection moves every row out of the query",
+         [](db::Database&, const QString& path) {
+             const auto other = db::Database::OpenDatabase(path);
+             return other && other->Execute("UPDATE Song SET TrackNo = '09'");
+         }},
+        {"the same database moves them out in a transaction",
+         [](db::Database& same, const QString&) {
+             return same.BeginTrans() && same.Execute("UPDATE Song SET TrackNo = '09'") && same.CommitTrans();
+         }},
+        {"another recordset adds a row the query would select",
+         [](db::Database&, const QString& path) {
+             const auto other = db::Database::OpenDatabase(path);
+             const auto rows = other ? other->OpenRecordset("SELECT * from Song WHERE 1 = 0") : nullptr;
+             return rows && rows->AddNew() && rows->setField("Path", "/music/new.mp3") &&
+                    rows->setField("TrackNo", "01") && rows->Update();
+         }},
+    };
+    const QString queries[] = {
+        "SELECT ID, Title FROM Song where TrackNo < '05' ORDER BY ID",        // editable
+        "SELECT ID, Title || '!' FROM Song where TrackNo < '05' ORDER BY ID", // read-only
+    };
+    int made = 0;
+    for (const Write& write : writes) {
+        for (const QString& sql : queries) {
+            const QString file = testenv::home() + QStringLiteral("/walk%1.dat").arg(made++);
+            ASSERT_NO_FATAL_FAILURE(fixture::create(file));
+            const auto same = db::Database::OpenDatabase(file);
+            const auto rs = same->OpenRecordset(sql);
+            ASSERT_TRUE(rs);
+            QStringList visited;
+            for (; !rs->eof(); rs->MoveNext()) {
+                visited << rs->text("ID");
+                if (visited.size() == 1) {
+                    EXPECT_TRUE(write.write(*same, file)) << write.how;
+                }
+            }
+            EXPECT_EQ(visited.join(u' ').toStdString(), "1 2 3 4 5 6 7 8 9 10")
+                << write.how << ": " << qPrintable(sql);
+        }
+    }
+}
+
+// A recordset left open while the user works (as the windows' data controls keep theirs)
+// keeps no other thread or program from writing once the event loop has run.
+TEST_F(RecordsetTest, AnOpenRecordsetHoldsNoLockOnceTheEventLoopHasRun) {
+    const auto rs = open("SELECT ID FROM Song ORDER BY ID");
+    ASSERT_EQ(rs->text(0), "1");
+    QCoreApplication::processEvents();
+    bool written = false;
+    std::thread writer([&] {
+        const auto other = db::Database::OpenDatabase(path);
+        written = other && other->Execute("Delete * from Song WHERE ID > 1");
+    });
+    writer.join();
+    EXPECT_TRUE(written);
+    int rows = 0;
+    for (; !rs->eof(); rs->MoveNext())
+        ++rows;
+    EXPECT_EQ(rows, 10);
+}
+
+// Testing a query for rows, or reading its first row, costs one row however many the
+// query has; RecordCount reads them all.
+TEST_F(RecordsetTest, TestingForRowsReadsOneRowNotTheWholeQuery) {
+    ASSERT_TRUE(library->Execute(
+        "INSERT INTO Song (Path, DisplayName) SELECT a.Path || '/' || b.ID || '/' || c.ID || '/' || d.ID || "
+        "'/' || e.ID, a.DisplayName FROM Song a, Song b, Song c, Song d, Song e"));
+    auto fastest = [](const std::function<void()>& work) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            work();
+            best = std::min(best, clock.nsecsElapsed());
+        }
+        return best;
+    };
+    for (const QString& sql :
+         {QStringLiteral("SELECT * from Song"), QStringLiteral("SELECT Path || '' FROM Song")}) {
+        const qint64 first = fastest([&] {
+            const auto rs = open(sql);
+            EXPECT_FALSE(rs->eof());
+            EXPECT_FALSE(rs->text(0).isEmpty());
+        });
+        const qint64 all = fastest([&] { EXPECT_EQ(open(sql)->RecordCount(), 100010); });
+        EXPECT_LT(first * 10, all) << qPrintable(sql);
+    }
 }
 
 TEST_F(RecordsetTest, RecordsetOutlivesItsDatabaseAndCloseEndsIt) {
