@@ -26,14 +26,8 @@ bool isAscii(const char* text, int size) {
     return std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-int compareAscii(const char* a, int sizeA, const char* b, int sizeB) {
-    const int common = std::min(sizeA, sizeB);
-    for (int i = 0; i < common; ++i) {
-        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return sign(sizeA - sizeB);
+int asciiLower(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
 }
 
 } // namespace
@@ -73,9 +67,23 @@ int compare(const QString& a, const QString& b) {
     return sign(foldedA.compare(foldedB));
 }
 
+// Most names are plain ASCII, and every sort and DISTINCT of the library compares them,
+// so they are compared byte by byte without regard to case. Two texts that differ first
+// at an ASCII character of both compare as that character does, whatever follows (an
+// accent after it is set aside, as compare() sets it aside); a byte beyond ASCII before
+// that, or after the end of the shorter text, takes the full comparison.
 int compareUtf8(const char* a, int sizeA, const char* b, int sizeB) {
-    if (isAscii(a, sizeA) && isAscii(b, sizeB)) return compareAscii(a, sizeA, b, sizeB);
-    return compare(QString::fromUtf8(a, sizeA), QString::fromUtf8(b, sizeB));
+    const int common = std::min(sizeA, sizeB);
+    for (int i = 0; i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80) return compare(QString::fromUtf8(a, sizeA), QString::fromUtf8(b, sizeB));
+        if (asciiLower(ca) != asciiLower(cb)) return asciiLower(ca) < asciiLower(cb) ? -1 : 1;
+    }
+    const bool restIsAscii =
+        sizeA > common ? isAscii(a + common, sizeA - common) : isAscii(b + common, sizeB - common);
+    if (!restIsAscii) return compare(QString::fromUtf8(a, sizeA), QString::fromUtf8(b, sizeB));
+    return sign(sizeA - sizeB);
 }
 
 } // namespace db::textcompare

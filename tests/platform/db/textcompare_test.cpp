@@ -75,7 +75,10 @@ TEST(NoCase, OrdersAccentedLettersBesideTheirBaseLetters) {
 }
 
 TEST(NoCase, BytesComparedAsTheirText) {
-    const char* texts[] = {"abc", "ABD", "Éric", "eric", "", "Straße", "STRAẞE"};
+    // Texts that differ at an ASCII letter before an accent, that share an ASCII start
+    // and go on beyond ASCII, or end where the other goes on with an accent.
+    const char* texts[] = {"abc",   "ABD", "Éric", "eric", "",         "Straße",   "STRAẞE",    "abc\u0301",
+                           "abd é", "Abé", "abcé", "ab",   "Eric Été", "ERIC ete", "E\u0301ric"};
     for (const char* a : texts) {
         for (const char* b : texts) {
             const int bytes = compareUtf8(a, int(strlen(a)), b, int(strlen(b)));
