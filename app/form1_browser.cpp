@@ -5,6 +5,7 @@
 #include "options/skins.h"
 #include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/forms/menuarray.h"
@@ -14,7 +15,7 @@
 #include "tables/song.h"
 
 #include <QCursor>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -229,49 +230,82 @@ void form1::layoutGrid() {
     }
 }
 
+namespace {
+
+// A page slot's cover: decoded at the size a click shows it (the large cover), and
+// stretched to the slot on the same worker thread, so painting the page stretches nothing.
+struct SlotCover {
+    QImage picture;
+    QImage stretched;
+};
+
+std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, const QSize& slot) {
+    std::optional<QImage> picture = forms::LoadImage(file, atMost);
+    if (!picture) return std::nullopt;
+    QImage stretched =
+        slot.isEmpty() ? QImage() : picture->scaled(slot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return SlotCover{std::move(*picture), std::move(stretched)};
+}
+
+QSize stretchedSize(const QLabel* slot) {
+    const auto* image = qobject_cast<const forms::Image*>(slot);
+    return image ? image->stretchedSize() : QSize();
+}
+
+void putCover(QLabel* slot, SlotCover cover) {
+    QPixmap picture = QPixmap::fromImage(std::move(cover.picture));
+    auto* image = qobject_cast<forms::Image*>(slot);
+    if (image && !cover.stretched.isNull())
+        image->setPicture(picture, QPixmap::fromImage(std::move(cover.stretched)));
+    else
+        slot->setPixmap(picture);
+}
+
+} // namespace
+
 void form1::display() {
-    // First the page's albums and their cover files, then all covers decoded at once on
-    // the worker threads, then the slots filled: a page costs little more than decoding
-    // its largest cover.
+    // The page's albums are read one after another, and each cover is decoded on a worker
+    // thread as soon as its file is known: a page costs little more than decoding its
+    // largest cover.
     struct Slot {
         QString caption;
-        QString albumArt = songs::noPicture;
         bool pastTheEnd = false;
+        std::optional<QFuture<std::optional<SlotCover>>> cover; // none: the album has no picture
     };
     std::vector<Slot> page(static_cast<size_t>(std::max(X, 0)));
     auto library = app::openLibrary();
-    for (Slot& slot : page) {
-        if (albumx == ListAlbums->ListCount() && !noscroll)
-            albumx = 0;
+    const QString emptyCase = shell::assetPath(QStringLiteral("files/case.jpg"));
+    const int side = forms::px(std::max(thumbsize, forms::Width(ImagePic))) * devicePixelRatio();
+    for (int i = 0; i < X; ++i) {
+        Slot& slot = page[static_cast<size_t>(i)];
+        if (albumx == ListAlbums->ListCount() && !noscroll) albumx = 0;
+        QString file;
+        QSize atMost(side, side);
         if (albumx >= ListAlbums->ListCount()) {
             slot.pastTheEnd = true;
+            file = emptyCase;
+            atMost = QSize();
         } else {
             ListAlbums->setListIndex(albumx);
             slot.caption = ListAlbums->Text();
             auto row = library ? library->OpenRecordset(songs::albumCover(slot.caption)) : nullptr;
-            if (row && !row->eof())
-                slot.albumArt = app::CStr(row->field(0)).value_or(slot.albumArt);
+            const QString albumArt =
+                row && !row->eof() ? app::CStr(row->field(0)).value_or(songs::noPicture) : songs::noPicture;
+            if (albumArt != songs::noPicture) file = albumArt;
         }
+        if (!file.isEmpty())
+            slot.cover = QtConcurrent::run(loadCover, file, atMost, stretchedSize((*Image1)[i]));
         ++albumx;
     }
 
-    const QString emptyCase = shell::assetPath(QStringLiteral("files/case.jpg"));
-    const int side = forms::px(std::max(thumbsize, forms::Width(ImagePic))) * devicePixelRatio();
-    const std::vector<std::optional<QImage>> covers =
-        QtConcurrent::blockingMapped<std::vector<std::optional<QImage>>>(page, [&](const Slot& slot) {
-            if (slot.pastTheEnd)
-                return forms::LoadImage(emptyCase);
-            if (slot.albumArt == songs::noPicture) return std::optional<QImage>();
-            return forms::LoadImage(slot.albumArt, QSize(side, side));
-        });
-
     for (int i = 0; i < X; ++i) {
-        const Slot& slot = page[static_cast<size_t>(i)];
+        Slot& slot = page[static_cast<size_t>(i)];
         (*Label1)[i]->setCaption(slot.caption);
+        std::optional<SlotCover> cover = slot.cover ? slot.cover->takeResult() : std::nullopt;
         // A cover that cannot be shown gets the stand-by cover, never the previous album's;
         // an empty case past the end of the list keeps what the slot had if it is missing.
-        if (covers[static_cast<size_t>(i)])
-            (*Image1)[i]->setPixmap(QPixmap::fromImage(*covers[static_cast<size_t>(i)]));
+        if (cover)
+            putCover((*Image1)[i], std::move(*cover));
         else if (!slot.pastTheEnd)
             (*Image1)[i]->setPixmap(ImageBank1->pixmap());
     }

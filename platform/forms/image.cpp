@@ -3,6 +3,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QUrl>
 
 #include <utility>
@@ -24,6 +27,33 @@ int buttonNumber(Qt::MouseButton button) {
 
 Image::Image(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
+}
+
+void Image::setPicture(const QPixmap& picture, const QPixmap& stretch) {
+    setPixmap(picture);
+    stretched = stretch;
+    stretched.setDevicePixelRatio(devicePixelRatio());
+    stretchedFrom = picture.cacheKey();
+}
+
+QSize Image::stretchedSize() const {
+    return contentsRect().size() * devicePixelRatio();
+}
+
+void Image::paintEvent(QPaintEvent* event) {
+    if (!stretched.isNull() && pixmap().cacheKey() != stretchedFrom) stretched = QPixmap(); // another picture
+    if (stretched.isNull() || stretched.size() != stretchedSize()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    // A disabled control draws its picture greyed, as the label does.
+    QStyleOption option;
+    option.initFrom(this);
+    painter.drawPixmap(contentsRect().topLeft(),
+                       isEnabled() ? stretched
+                                   : style()->generatedIconPixmap(QIcon::Disabled, stretched, &option));
 }
 
 void Image::mousePressEvent(QMouseEvent* event) {

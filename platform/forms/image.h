@@ -19,6 +19,14 @@ class Image : public QLabel {
 public:
     explicit Image(QWidget* parent = nullptr);
 
+    // Shows `picture` (what pixmap() gives back) as `stretched`: the picture already
+    // stretched to the control's contents where that costs the window nothing (on a worker
+    // thread), so painting stretches nothing. A picture set with setPixmap, or a stretch
+    // that no longer fits the control, is stretched as it is painted.
+    void setPicture(const QPixmap& picture, const QPixmap& stretched);
+    // The size a stretch made for setPicture must have.
+    QSize stretchedSize() const;
+
 signals:
     void MouseDown(int Button);
     void MouseMove();
@@ -29,6 +37,7 @@ signals:
     void OLEDragDrop(const QStringList& files);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -39,6 +48,8 @@ protected:
 
 private:
     bool doubleClicking = false;
+    QPixmap stretched;
+    qint64 stretchedFrom = 0; // the cache key of the picture it was made from
 };
 
 // A picture box or frame: a plain container that paints its back colour and raises

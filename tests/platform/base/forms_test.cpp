@@ -1,6 +1,7 @@
 #include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
 
@@ -12,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWindow>
 
@@ -171,6 +174,37 @@ TEST(MouseSignals, LabelsRaiseDownUpMoveAndClick) {
 TEST(Pictures, UnreadableFileGivesNothing) {
     EXPECT_FALSE(forms::LoadPicture(QString()).has_value());
     EXPECT_FALSE(forms::LoadPicture(QStringLiteral("/no/such/picture.jpg")).has_value());
+}
+
+// A picture given with its stretch paints that stretch as it is (greyed when the control
+// is disabled); a control resized since, or a picture set otherwise, paints the picture
+// stretched by the label.
+TEST(Pictures, AStretchMadeBeforehandIsPaintedAsItIs) {
+    forms::Image image;
+    image.resize(20, 20);
+    QPixmap red(40, 40);
+    red.fill(Qt::red);
+    QPixmap blue(image.stretchedSize()); // stands for the stretch, told apart from the picture
+    blue.fill(Qt::blue);
+    image.setPicture(red, blue);
+    EXPECT_EQ(image.pixmap().cacheKey(), red.cacheKey());
+    auto centre = [&image] { return image.grab().toImage().pixelColor(10, 10); };
+    EXPECT_EQ(centre(), QColor(Qt::blue));
+    image.resize(30, 30);
+    EXPECT_EQ(centre(), QColor(Qt::red));
+    image.resize(20, 20);
+    EXPECT_EQ(centre(), QColor(Qt::blue));
+    image.setEnabled(false); // the stretch greyed, as the label greys its picture
+    QStyleOption option;
+    option.initFrom(&image);
+    const QPixmap grey = image.style()->generatedIconPixmap(QIcon::Disabled, blue, &option);
+    EXPECT_EQ(centre(), grey.toImage().pixelColor(0, 0));
+    EXPECT_NE(centre(), QColor(Qt::blue));
+    image.setEnabled(true);
+    QPixmap green(40, 40);
+    green.fill(Qt::green);
+    image.setPixmap(green);
+    EXPECT_EQ(centre(), QColor(Qt::green));
 }
 
 // A window that counts its life-cycle events.
