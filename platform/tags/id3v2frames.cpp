@@ -11,6 +11,7 @@
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 
+#include <cwctype>
 #include <memory>
 
 namespace tags {
@@ -39,6 +40,8 @@ bool isPlainFrame(const Frame* frame) {
 
 // A genre may be stored as its number in the old genre list.
 QString genreName(const TagLib::String& field) {
+    // A name (most genres are) is no number.
+    if (!field.isEmpty() && std::iswalpha(static_cast<wint_t>(field[0]))) return toQString(field);
     bool numeric = false;
     const int number = toQString(field).toInt(&numeric);
     const TagLib::String name = numeric ? TagLib::ID3v1::genre(number) : TagLib::String();
@@ -50,13 +53,20 @@ QString textOf(const Frame* frame) {
         return toQString(link->url());
     const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
     if (!text) return toQString(frame->toString());
-    // Several texts in one frame are shown together.
-    QStringList fields;
-    for (const TagLib::String& field : text->fieldList()) {
-        const QString value = frame->frameID() == "TCON" ? genreName(field) : toQString(field);
-        if (!fields.contains(value)) fields << value;
+    static const TagLib::ByteVector genreId("TCON");
+    const bool genre = frame->frameID() == genreId;
+    auto valueOf = [genre](const TagLib::String& field) {
+        return genre ? genreName(field) : toQString(field);
+    };
+    const TagLib::StringList fields = text->fieldList();
+    if (fields.size() == 1) return valueOf(fields.front());
+    // Several texts in one frame are shown together, each once.
+    QStringList values;
+    for (const TagLib::String& field : fields) {
+        const QString value = valueOf(field);
+        if (!values.contains(value)) values << value;
     }
-    return fields.join(QStringLiteral(" / "));
+    return values.join(QStringLiteral(" / "));
 }
 
 std::unique_ptr<Frame> newFrame(Attribute attribute) {
@@ -129,8 +139,9 @@ void Id3v2Frames::removeValue(Attribute attribute, int position) {
 }
 
 QList<TagLib::ID3v2::AttachedPictureFrame*> Id3v2Frames::pictureFrames() const {
+    static const TagLib::ByteVector pictureId("APIC");
     QList<TagLib::ID3v2::AttachedPictureFrame*> pictures;
-    const auto found = m_tag.frameListMap().find("APIC");
+    const auto found = m_tag.frameListMap().find(pictureId);
     if (found == m_tag.frameListMap().end()) return pictures;
     for (Frame* frame : found->second)
         if (auto* picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame))

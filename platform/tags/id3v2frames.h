@@ -23,6 +23,7 @@ public:
     void removeValue(Attribute attribute, int position);
 
     QList<TagPicture> pictures() const;
+    qsizetype pictureCount() const { return pictureFrames().size(); }
     void appendPicture(const TagPicture& picture);
     void removePicture(int position);
 

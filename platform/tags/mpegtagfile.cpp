@@ -140,6 +140,10 @@ QList<TagPicture> MpegTagFile::pictures() {
     return id3v2().pictures();
 }
 
+qsizetype MpegTagFile::pictureCount() {
+    return id3v2().pictureCount();
+}
+
 void MpegTagFile::appendPicture(const TagPicture& picture) {
     id3v2().appendPicture(picture);
 }

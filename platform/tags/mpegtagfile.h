@@ -24,6 +24,7 @@ public:
     void removeValue(Attribute attribute, int position) override;
 
     QList<TagPicture> pictures() override;
+    qsizetype pictureCount() override;
     void appendPicture(const TagPicture& picture) override;
     void removePicture(int position) override;
 

@@ -46,7 +46,7 @@ std::optional<Target> targetAt(TagFile& file, int index, const QString& name) {
         return Target{text.attribute, text.position};
     }
     const int picture = index - static_cast<int>(texts.size());
-    if (name == pictureAttribute && picture >= 0 && picture < file.pictures().size())
+    if (name == pictureAttribute && picture >= 0 && picture < file.pictureCount())
         return Target{std::nullopt, picture};
     return std::nullopt;
 }
@@ -98,7 +98,7 @@ ResultCode TagComponent::ReadAttributes(const QString& path) {
         const std::unique_ptr<TagFile> file = TagFile::open(path, result);
         if (!file) return result;
         texts = textAttributesOf(*file);
-        pictures = file->pictures().size();
+        pictures = file->pictureCount();
     }
     const QPointer<TagComponent> alive(this);
     for (int index = 0; index < texts.size() && alive; ++index)

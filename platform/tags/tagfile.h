@@ -47,6 +47,8 @@ public:
     virtual void removeValue(Attribute attribute, int position) = 0;
 
     virtual QList<TagPicture> pictures() = 0;
+    // How many pictures there are, without copying them.
+    virtual qsizetype pictureCount() { return pictures().size(); }
     virtual void appendPicture(const TagPicture& picture) = 0;
     virtual void removePicture(int position) = 0;
 

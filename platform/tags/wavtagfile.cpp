@@ -40,6 +40,10 @@ QList<TagPicture> WavTagFile::pictures() {
     return id3v2().pictures();
 }
 
+qsizetype WavTagFile::pictureCount() {
+    return id3v2().pictureCount();
+}
+
 void WavTagFile::appendPicture(const TagPicture& picture) {
     id3v2().appendPicture(picture);
 }

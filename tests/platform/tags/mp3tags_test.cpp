@@ -127,6 +127,21 @@ TEST_F(Mp3Test, AnExistingId3v1TagFollowsOnlyTheChangedAttribute) {
     EXPECT_EQ(id3v2Version(path), 3);
 }
 
+// A genre an ID3v2 tag holds as its number in the old list reads as the genre's name; a
+// name, or a number outside the list, reads as it stands.
+TEST_F(Mp3Test, AGenreStoredAsItsNumberReadsAsItsName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"17", "Rock"}, {"Rock", "Rock"}, {"Trip-Hop", "Trip-Hop"}, {"999", "999"}, {"80s Pop", "80s Pop"}};
+    for (const auto& [stored, read] : cases) {
+        {
+            TagLib::MPEG::File file(QFile::encodeName(path).constData());
+            file.ID3v2Tag(true)->setGenre(stored);
+            file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4);
+        }
+        EXPECT_EQ(valueOf("WM/Genre"), QString::fromLatin1(read)) << stored;
+    }
+}
+
 TEST_F(Mp3Test, TheEmbeddedPictureIsTheFrontCover) {
     ASSERT_EQ(component.AddPicture(path, fixturePath("cover.jpg"), "Cover Comment."), ResultCode::Success);
     TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
