@@ -3,8 +3,13 @@
 #include "platform/db/database.h"
 #include "tables/song.h"
 
+#include <mutex>
+
 namespace {
 
+// The fewest rows to a transaction. While the writer is busy the rows gather, and it takes
+// all of them next: on a slow disk, where every commit waits for the disk, the
+// transactions grow rather than fall behind.
 constexpr std::size_t batchSize = 500;
 
 } // namespace
@@ -15,6 +20,11 @@ struct SongWriter::Target {
     std::unique_ptr<db::Database> library;
     std::unique_ptr<db::Recordset> songs;
     int saved = 0;
+    // The batches written, handed back so that the walk's thread, which made their texts,
+    // also frees them: memory freed on another thread than the one that took it makes
+    // both threads wait on the allocator.
+    std::mutex doneLock;
+    std::vector<std::vector<scanrules::SongFields>> done;
 
     bool open() {
         if (!songs) {
@@ -75,20 +85,34 @@ SongWriter::~SongWriter() {
 }
 
 void SongWriter::add(scanrules::SongFields row) {
+    if (batch.empty()) freeWritten();
     batch.push_back(std::move(row));
-    if (batch.size() >= batchSize) flush();
+    if (batch.size() >= batchSize && pool.activeThreadCount() == 0) flush();
 }
 
 void SongWriter::flush() {
     if (batch.empty()) return;
-    pool.start([target = target, rows = std::move(batch)] { target->write(rows); });
+    pool.start([target = target, rows = std::move(batch)]() mutable {
+        target->write(rows);
+        const std::lock_guard lock(target->doneLock);
+        target->done.push_back(std::move(rows));
+    });
     batch = {};
     batch.reserve(batchSize);
+}
+
+void SongWriter::freeWritten() {
+    std::vector<std::vector<scanrules::SongFields>> written;
+    {
+        const std::lock_guard lock(target->doneLock);
+        written.swap(target->done);
+    }
 }
 
 int SongWriter::finish() {
     flush();
     pool.waitForDone();
+    freeWritten();
     target->close();
     return target->saved;
 }

@@ -27,6 +27,7 @@ public:
 private:
     struct Target;
     void flush();
+    void freeWritten();
 
     std::vector<scanrules::SongFields> batch;
     std::shared_ptr<Target> target; // touched by the writing thread only, until finish()

@@ -371,6 +371,7 @@ private:
     std::unique_ptr<SongWriter> writer;
     std::set<std::pair<unsigned long long, unsigned long long>> visitedFolders;
     QElapsedTimer progressClock;
+    QElapsedTimer eventClock;
     scanrules::SongFields lastRow;
     QString paintedColours; // the colours Form_Paint last applied
     int albumxHold = 0;     // the first album of the page the main window showed before its rebuild

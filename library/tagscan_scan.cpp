@@ -40,6 +40,9 @@ const QString pickerTitle = QStringLiteral("Locate the area that contains your m
 // How often a walk shows its progress: often enough to look live, seldom enough that
 // drawing does not slow the walk.
 constexpr int progressIntervalMs = 50;
+// How often it lets the windows handle what is waiting (the player, a click): often enough
+// that nothing seems to wait, seldom enough that the asking costs the walk nothing.
+constexpr int eventIntervalMs = 10;
 
 // A count as "###,###,###,##0" shows it.
 QString grouped(long count) {
@@ -261,6 +264,7 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     visitedFolders.clear();
     writer = std::make_unique<SongWriter>(app::dbpathvar);
     progressClock.start();
+    eventClock.invalidate(); // the first entry lets them in at once
     SearchForFiles(scanRoot);
     showProgress();
     const long saved = writer->finish();
@@ -331,7 +335,10 @@ void tagscan::afterEntry() {
         showProgress();
         progressClock.restart();
     }
-    QCoreApplication::processEvents();
+    if (!eventClock.isValid() || eventClock.hasExpired(eventIntervalMs)) {
+        QCoreApplication::processEvents();
+        eventClock.start();
+    }
 }
 
 void tagscan::showProgress() {
