@@ -1,7 +1,9 @@
-// Times the album browser on a library of 100,000 tracks in 10,000 albums: the raw album
-// query, the album list, the whole rebuild (list, grid and first page) of a 1920×1080
-// main window, one page forward, and decoding that page's covers alone (at the size the
-// window decodes them).
+// Times the album browser on a library of 100,000 tracks in 10,000 albums with 300
+// distinct covers, its 1920×1080 main window shown: (a) the album query on plain SQLite,
+// (b) the album list, (c) the whole rebuild (list, grid and first page) repainted, (d) one
+// page forward repainted, and (e) decoding the covers of the page shown, at the size the
+// window decodes them and on the worker threads as the window does. The passes of the
+// five alternate, each at least half a second; the ratios come last.
 //
 // Usage: bench_browser <program folder>   (scripts/bench-browser runs it)
 #include "app/form1.h"
@@ -11,24 +13,63 @@
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/shell/shell.h"
+#include "tables/song.h"
 
-#include "bench/support/best.h"
+#include "bench/support/desktop.h"
 #include "bench/support/library.h"
+#include "bench/support/paired.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QImage>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentMap>
 
-#include <algorithm>
+#include <sqlite3.h>
+
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int rounds = 5;
+
+// The album query as plain SQLite runs it, every name read as text.
+int plainAlbumQuery(const QString& library) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, songs::albumNames().toUtf8().constData(), -1, &query, nullptr);
+    int named = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
+                                               sqlite3_column_bytes(query, 0));
+        named += name.isEmpty() ? 0 : 1;
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return named;
+}
+
+// The cover files of the page the window shows.
+QStringList shownCovers(form1& main) {
+    QStringList files;
+    auto library = app::openLibrary();
+    for (int slot = 0; slot < main.X; ++slot) {
+        const QString album = (*main.Label1)[slot]->Caption();
+        auto row = album.isEmpty() ? nullptr : library->OpenRecordset(songs::albumCover(album));
+        if (row && !row->eof()) files << row->text(0);
+    }
+    return files;
+}
+
+void waitForExposure(QWidget& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -37,70 +78,65 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_browser <program folder>\n");
         return 2;
     }
-    QTemporaryDir home;
-    const QString screen = home.path() + QStringLiteral("/screen.json");
-    QFile config(screen);
-    config.open(QIODevice::WriteOnly);
-    config.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    const bench::Desktop desktop;
     QApplication application(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
 
-    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
-    QDir().mkpath(dataFolder);
-    const QString library = dataFolder + QStringLiteral("/tracks.dat");
-    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
-    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
-    const QStringList covers = bench::writeCovers(home.path());
+    const QStringList covers = bench::writeCovers(desktop.home() + QStringLiteral("/covers"));
     QElapsedTimer building;
     building.start();
-    if (!bench::buildLibrary(library, covers)) {
+    if (!bench::makeLibrary(desktop.library(), covers)) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
-    std::printf("library: %d tracks in %d albums, built in %.0f ms\n",
-                bench::albumCount * bench::tracksPerAlbum, bench::albumCount, building.nsecsElapsed() / 1e6);
+    std::printf("library: %d tracks in %d albums, %lld covers, built in %.0f ms\n",
+                bench::albumCount * bench::tracksPerAlbum, bench::albumCount,
+                static_cast<long long>(covers.size()), building.nsecsElapsed() / 1e6);
 
     form1& main = forms::get<form1>();
-    std::printf("main window: %d cover slots\n", main.X);
+    main.show();
+    waitForExposure(main);
+    std::printf("main window: %d cover slots, shown\n", main.X);
 
-    const double query = 1000 * bench::best(rounds, [] {
-        auto db = app::openLibrary();
-        auto albums = db->OpenRecordset(QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc"));
-        int count = 0;
-        for (; !albums->eof(); albums->MoveNext())
-            count += albums->text(0).isEmpty() ? 0 : 1;
+    const QString library = desktop.library();
+    const auto query = bench::timed([&library] { plainAlbumQuery(library); });
+    const auto lister = bench::timed([&main] { main.albumlister(); });
+    const auto rebuild = bench::timed([&main] {
+        main.unloader();
+        main.repaint();
     });
-    const double lister = 1000 * bench::best(rounds, [&main] { main.albumlister(); });
-    const double rebuild = 1000 * bench::best(rounds, [&main] { main.unloader(); });
-    double page = 0;
-    double decode = 0;
-    for (int i = 0; i < rounds; ++i) {
-        const int first = main.albumx;
+    const auto page = [&main] {
+        // The walk through the pages starts again before it runs out of albums.
+        if (main.albumx + main.X >= main.ListAlbums->ListCount()) main.albumx = 0;
         QElapsedTimer clock;
         clock.start();
         main.Image3_Click();
-        const double pageTime = clock.nsecsElapsed() / 1e6;
-        // The same page's pictures, decoded alone.
-        clock.restart();
-        const QSize shown = (*main.Image1)[0]->size().expandedTo(main.ImagePic->size());
-        for (int slot = 0; slot < main.X; ++slot)
-            forms::LoadPicture(covers[(first + slot) % bench::coverCount], shown);
-        const double decodeTime = clock.nsecsElapsed() / 1e6;
-        page = i == 0 ? pageTime : std::min(page, pageTime);
-        decode = i == 0 ? decodeTime : std::min(decode, decodeTime);
-    }
+        main.repaint();
+        return clock.nsecsElapsed() / 1e9;
+    };
+    const auto decode = [&main] {
+        const QStringList files = shownCovers(main);
+        const int side =
+            std::max((*main.Image1)[0]->width(), main.ImagePic->width()) * main.devicePixelRatio();
+        QElapsedTimer clock;
+        clock.start();
+        const std::vector<std::optional<QImage>> decoded =
+            QtConcurrent::blockingMapped<std::vector<std::optional<QImage>>>(
+                files, [side](const QString& file) { return forms::LoadImage(file, QSize(side, side)); });
+        return clock.nsecsElapsed() / 1e9;
+    };
+    const std::vector<double> seconds = bench::interleaved(rounds, {query, lister, rebuild, page, decode});
+    const QStringList shown = shownCovers(main);
+    std::printf("page shown: %lld distinct covers in %d slots\n",
+                static_cast<long long>(QSet<QString>(shown.begin(), shown.end()).size()), main.X);
 
-    std::printf("(a) album query:        %8.1f ms\n", query);
-    std::printf("(b) albumlister:        %8.1f ms\n", lister);
-    std::printf("(c) unloader:           %8.1f ms\n", rebuild);
-    std::printf("(d) page forward:       %8.1f ms\n", page);
-    std::printf("(e) decode page covers: %8.1f ms\n", decode);
-    const double rebuildRatio = rebuild / query;
-    const double pageRatio = page / decode;
+    std::printf("(a) album query, plain SQLite: %8.1f ms\n", 1000 * seconds[0]);
+    std::printf("(b) albumlister:               %8.1f ms\n", 1000 * seconds[1]);
+    std::printf("(c) unloader, repainted:       %8.1f ms\n", 1000 * seconds[2]);
+    std::printf("(d) page forward, repainted:   %8.1f ms\n", 1000 * seconds[3]);
+    std::printf("(e) decode the page's covers:  %8.1f ms\n", 1000 * seconds[4]);
+    const double rebuildRatio = seconds[2] / seconds[0];
+    const double pageRatio = seconds[3] / seconds[4];
     std::printf("(c)/(a) = %.2f (target <= 5)\n", rebuildRatio);
     std::printf("(d)/(e) = %.2f (target <= 1.5)\n", pageRatio);
     forms::reset();

@@ -1,46 +1,85 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/shell/shell.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 
 // The benchmark library: 100,000 tracks in 10,000 albums of ten tracks, shaped like a
-// real collection (artists spread over the alphabet, twenty genres, cover pictures).
+// real collection (artists spread over the alphabet, twenty genres, a few hundred
+// distinct cover pictures); smaller ones of the same shape for the start-up benchmark.
 namespace bench {
 
 inline constexpr int albumCount = 10000;
 inline constexpr int tracksPerAlbum = 10;
-inline constexpr int coverCount = 6;
+inline constexpr int coverCount = 300;
+
+// A small generator of our own, so that every run makes the same covers.
+struct Lcg {
+    quint64 state = 2718281828;
+    int next(int below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % quint64(below));
+    }
+};
+
+// A cover as a collection has them: 500×500 pixels with colours and shapes of its own,
+// so that each decodes as a picture of its own.
+inline QImage cover(int index, Lcg& random) {
+    constexpr int side = 500;
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(random.next(360), 60 + random.next(160), 80 + random.next(160)));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int shape = 0; shape < 24; ++shape) {
+        painter.setPen(
+            QPen(QColor::fromHsv(random.next(360), 200, 60 + random.next(180)), 1 + random.next(9)));
+        painter.setBrush(
+            QColor::fromHsv(random.next(360), random.next(256), random.next(256), 40 + random.next(200)));
+        const QRect box(random.next(side), random.next(side), 20 + random.next(300), 20 + random.next(300));
+        if (shape % 3 == 0)
+            painter.drawEllipse(box);
+        else if (shape % 3 == 1)
+            painter.drawRect(box);
+        else
+            painter.drawLine(box.topLeft(), box.bottomRight());
+    }
+    QFont font = painter.font();
+    font.setPixelSize(44);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(20, 380, 460, 100), Qt::AlignCenter, QStringLiteral("Album %1").arg(index));
+    return picture;
+}
 
 // Writes the cover pictures into `folder` and returns their paths.
-inline QStringList writeCovers(const QString& folder) {
+inline QStringList writeCovers(const QString& folder, int count = coverCount) {
+    QDir().mkpath(folder);
+    Lcg random;
     QStringList covers;
-    for (int i = 0; i < coverCount; ++i) {
-        QImage picture(500, 500, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(i * 60, 160, 200));
-        QPainter painter(&picture);
-        painter.setPen(Qt::white);
-        for (int line = 0; line < 500; line += 7)
-            painter.drawLine(0, line, 500, 500 - line);
-        painter.end();
-        const QString path = folder + QStringLiteral("/cover%1.jpg").arg(i);
-        picture.save(path, "JPG", 90);
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + QStringLiteral("/cover%1.jpg").arg(i, 4, 10, QChar(u'0'));
+        cover(i, random).save(path, "JPG", 90);
         covers << path;
     }
     return covers;
 }
 
-// Fills the Song table of the library at `library`; false when it cannot be written.
-inline bool buildLibrary(const QString& library, const QStringList& covers) {
+// Fills the Song table of the library at `library` with `albums` albums, album i with the
+// cover covers[i % covers.size()]; false when it cannot be written.
+inline bool buildLibrary(const QString& library, const QStringList& covers, int albums = albumCount) {
     auto db = db::Database::OpenDatabase(library);
     if (!db || !db->BeginTrans()) return false;
-    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
+    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song WHERE 1 = 0"));
     if (!songs) return false;
-    for (int album = 0; album < albumCount; ++album) {
-        const QString artist = QStringLiteral("Artist %1").arg(album * 7919 % albumCount, 5, 10, QChar(u'0'));
+    for (int album = 0; album < albums; ++album) {
+        const QString artist = QStringLiteral("Artist %1").arg(album * 7919 % albums, 5, 10, QChar(u'0'));
         const QString name = artist + QStringLiteral(" - Album %1").arg(album);
         const QString folder = QStringLiteral("/music/") + name + u'/';
         for (int track = 1; track <= tracksPerAlbum; ++track) {
@@ -53,11 +92,21 @@ inline bool buildLibrary(const QString& library, const QStringList& covers) {
             songs->setField(QStringLiteral("Album"), QStringLiteral("Album %1").arg(album));
             songs->setField(QStringLiteral("Genre"), QStringLiteral("Genre %1").arg(album % 20));
             songs->setField(QStringLiteral("TrackNo"), QStringLiteral("%1").arg(track, 2, 10, QChar(u'0')));
-            songs->setField(QStringLiteral("AlbumArt"), covers[album % coverCount]);
+            songs->setField(QStringLiteral("AlbumArt"), covers[album % covers.size()]);
             if (!songs->Update()) return false;
         }
     }
     return db->CommitTrans();
+}
+
+// A new library from the program's template at `library` (a file there is replaced),
+// filled as buildLibrary fills it.
+inline bool makeLibrary(const QString& library, const QStringList& covers, int albums = albumCount) {
+    QDir().mkpath(QFileInfo(library).path());
+    QFile::remove(library);
+    if (!QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library)) return false;
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    return buildLibrary(library, covers, albums);
 }
 
 } // namespace bench

@@ -4,22 +4,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
-// Seconds per call of two pieces of work timed against each other. Their passes
-// alternate, so a busy machine slows both alike, and each pass repeats its work until
-// `minimum` seconds have gone by; each side keeps its fastest pass.
-struct Paired {
-    double baseline = 1e12;
-    double ours = 1e12;
-    double ratio() const { return ours / baseline; }
-};
-
+// Seconds per call of several pieces of work timed against each other. Their passes
+// alternate, so a busy machine slows them alike, and each pass repeats its work until
+// `minimum` seconds have gone by; each piece keeps its fastest pass.
+//
 // Each work function returns the seconds that count of its call (setting up and tidying
 // away around the timed part need not count).
-inline Paired paired(int rounds, const std::function<double()>& baseline, const std::function<double()>& ours,
-                     double minimum = 0.5) {
+inline std::vector<double> interleaved(int rounds, const std::vector<std::function<double()>>& works,
+                                       double minimum = 0.5) {
     auto pass = [minimum](const std::function<double()>& work) {
         QElapsedTimer wall;
         wall.start();
@@ -31,12 +27,25 @@ inline Paired paired(int rounds, const std::function<double()>& baseline, const 
         } while (wall.nsecsElapsed() / 1e9 < minimum);
         return counted / calls;
     };
-    Paired result;
+    std::vector<double> fastest(works.size(), 1e12);
     for (int i = 0; i < rounds; ++i) {
-        result.baseline = std::min(result.baseline, pass(baseline));
-        result.ours = std::min(result.ours, pass(ours));
+        for (std::size_t w = 0; w < works.size(); ++w)
+            fastest[w] = std::min(fastest[w], pass(works[w]));
     }
-    return result;
+    return fastest;
+}
+
+// Two pieces of work timed against each other, the baseline's pass first in each round.
+struct Paired {
+    double baseline = 1e12;
+    double ours = 1e12;
+    double ratio() const { return ours / baseline; }
+};
+
+inline Paired paired(int rounds, const std::function<double()>& baseline, const std::function<double()>& ours,
+                     double minimum = 0.5) {
+    const std::vector<double> fastest = interleaved(rounds, {baseline, ours}, minimum);
+    return {fastest[0], fastest[1]};
 }
 
 // The seconds one call of `work` takes, for work whose whole call counts.

@@ -1,0 +1,150 @@
+// Times the program's start: from starting its process to the first page of covers shown
+// on a 1920×1080 screen, on libraries of 1,000, 10,000 and 100,000 tracks (the browser
+// benchmark's library at those sizes), and its peak resident memory at 100,000 tracks.
+// The passes of the three sizes alternate, each starting the program again until half a
+// second has gone by; the ratio comes last.
+//
+// The program started is this one with --probe: the program's own start (its main) with a
+// watch that reports the moment the last cover of the first page has been painted.
+//
+// Usage: bench_startup <program folder>   (scripts/bench-startup runs it)
+#include "app/form1.h"
+#include "platform/forms/controls.h"
+#include "platform/shell/shell.h"
+
+#include "bench/support/desktop.h"
+#include "bench/support/library.h"
+#include "bench/support/paired.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int rounds = 5;
+constexpr double allowedRatio = 1.2;
+const int trackCounts[] = {1000, 10000, 100000};
+
+qint64 now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The peak resident memory of this process, in kB.
+long peakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Reports, once the last cover of the first page has been painted, the moment and the
+// peak memory on standard output, and ends the process there.
+class FirstPage : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !reported) {
+            reported = true;
+            // After the whole window's paint, of which the cover's is a part.
+            QTimer::singleShot(0, [] {
+                std::printf("shown %lld %ld\n", static_cast<long long>(now()), peakMemory());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool reported = false;
+};
+
+// The program's start, as its main does it, watched.
+int probe(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varlow"));
+    shell::setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    form1& main = forms::get<form1>();
+    FirstPage watch;
+    (*main.Image1)[std::max(main.X - 1, 0)]->installEventFilter(&watch);
+    main.show();
+    QTimer::singleShot(60000, [] { std::_Exit(3); });
+    return QApplication::exec();
+}
+
+struct Start {
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+Start start(const QString& home, const QString& programFolder) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 started = now();
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe"), programFolder});
+    program.waitForFinished(90000);
+    const QList<QByteArray> report = program.readAllStandardOutput().trimmed().split(' ');
+    if (report.size() != 3 || report[0] != "shown") {
+        std::fprintf(stderr, "the program did not show its first page (exit %d)\n", program.exitCode());
+        std::exit(1);
+    }
+    return {(report[1].toLongLong() - started) / 1e9, report[2].toLong()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && QByteArray(argv[1]) == "--probe") return probe(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_startup <program folder>\n");
+        return 2;
+    }
+    const bench::Desktop desktop;
+    const QString programFolder = QString::fromLocal8Bit(argv[1]);
+    QStringList homes;
+    {
+        QApplication application(argc, argv);
+        shell::setProgramFolder(programFolder);
+        const QStringList covers = bench::writeCovers(desktop.home() + QStringLiteral("/covers"));
+        for (const int tracks : trackCounts) {
+            const QString home = desktop.home() + QStringLiteral("/%1").arg(tracks);
+            if (!bench::makeLibrary(bench::Desktop::libraryIn(home), covers, tracks / bench::tracksPerAlbum)) {
+                std::fprintf(stderr, "could not build the library of %d tracks\n", tracks);
+                return 1;
+            }
+            homes << home;
+        }
+    }
+    QCoreApplication application(argc, argv);
+
+    long peakKb = 0;
+    std::vector<std::function<double()>> starts;
+    for (const QString& home : homes) {
+        const bool largest = home == homes.last();
+        starts.push_back([&, home, largest] {
+            const Start once = start(home, programFolder);
+            if (largest) peakKb = std::max(peakKb, once.peakKb);
+            return once.seconds;
+        });
+    }
+    const std::vector<double> seconds = bench::interleaved(rounds, starts);
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        std::printf("start to the first page, %6d tracks: %6.0f ms\n", trackCounts[i], 1000 * seconds[i]);
+    std::printf("peak resident memory at %d tracks: %.0f MB\n", trackCounts[2], peakKb / 1024.0);
+    const double ratio = seconds[2] / seconds[0];
+    std::printf("start(100k)/start(1k) = %.2f (target <= %.1f)\n", ratio, allowedRatio);
+    return ratio <= allowedRatio ? 0 : 1;
+}
