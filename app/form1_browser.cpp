@@ -244,6 +244,9 @@ std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, con
     if (!picture) return std::nullopt;
     QImage stretched =
         slot.isEmpty() ? QImage() : picture->scaled(slot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Stretching gives an image with an alpha channel; an opaque cover is made opaque here,
+    // so that it becomes a pixmap on the window's thread without being converted there.
+    if (!stretched.isNull() && !picture->hasAlphaChannel()) stretched.convertTo(QImage::Format_RGB32);
     return SlotCover{std::move(*picture), std::move(stretched)};
 }
 
