@@ -22,6 +22,7 @@
 #include "platform/prompts/scriptedprompter.h"
 #include "platform/shell/shell.h"
 
+#include "bench/support/desktop.h"
 #include "bench/support/library.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -102,27 +102,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_jukebox <program folder>\n");
         return 2;
     }
-    QTemporaryDir home;
-    const QString screen = home.path() + QStringLiteral("/screen.json");
-    QFile config(screen);
-    config.open(QIODevice::WriteOnly);
-    config.write(
-        R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    const bench::Desktop desktop;
     QApplication application(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
     media::setBackendFactory([] { return std::make_unique<media::ClockBackend>(); });
     prompts::installScripted();
 
-    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
+    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
     QDir().mkpath(dataFolder);
     const QString library = dataFolder + QStringLiteral("/tracks.dat");
     QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
     QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
-    if (!bench::buildLibrary(library, bench::writeCovers(home.path()))) {
+    if (!bench::buildLibrary(library, bench::writeCovers(desktop.home()))) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "tables/song.h"
 #include "windows/Searchform.h"
 
+#include "bench/support/desktop.h"
 #include "bench/support/best.h"
 #include "bench/support/paired.h"
 
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -95,20 +95,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_search <program folder>\n");
         return 2;
     }
-    QTemporaryDir home;
-    const QString screen = home.path() + QStringLiteral("/screen.json");
-    QFile config(screen);
-    config.open(QIODevice::WriteOnly);
-    config.write(
-        R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    const bench::Desktop desktop;
     QApplication application(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
 
-    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
+    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
     QDir().mkpath(dataFolder);
     const QString library = dataFolder + QStringLiteral("/tracks.dat");
     QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);

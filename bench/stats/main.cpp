@@ -11,6 +11,7 @@
 #include "windows/Statistics.h"
 #include "windows/reportpages.h"
 
+#include "bench/support/desktop.h"
 #include "bench/support/paired.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -220,29 +220,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_stats <program folder>\n");
         return 2;
     }
-    QTemporaryDir home;
-    const QString screen = home.path() + QStringLiteral("/screen.json");
-    QFile config(screen);
-    config.open(QIODevice::WriteOnly);
-    config.write(
-        R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalDpiY":96,"dpr":1}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    const bench::Desktop desktop;
     qInstallMessageHandler(quietRaise);
     QApplication application(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
     shell::setOpener([](const QString&) { return true; });
 
-    const QString dataFolder = home.path() + QStringLiteral("/Documents/Varlow");
+    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
     QDir().mkpath(dataFolder);
     const QString library = dataFolder + QStringLiteral("/tracks.dat");
     QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
     QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
     QElapsedTimer building;
     building.start();
-    if (!buildLibrary(library, writeCovers(home.path()))) {
+    if (!buildLibrary(library, writeCovers(desktop.home()))) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
