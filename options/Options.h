@@ -161,7 +161,6 @@ private:
     std::optional<QColor> chooseColour();
     std::optional<qreal> chooseFontSize();
     void showCoverPreview(int size);
-    void showBackground(const std::optional<QString>& picture);
 
     bool bound = false;
     QColor cd1Colour = Qt::black; // the colour dialog opens on the colour it gave last
