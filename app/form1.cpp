@@ -93,9 +93,9 @@ void form1::createGrid() {
         forms::setBackColor(shadow, Qt::black);
         return shadow;
     };
-    auto makeCover = [this](QWidget* parent) -> QLabel* {
+    auto makeCover = [this](QWidget* parent) {
         forms::Image* cover = tracked(forms::newImage(parent));
-        auto index = [cover] { return forms::ControlArray<QLabel>::indexOf(cover); };
+        auto index = [cover] { return forms::ControlArray<forms::Image>::indexOf(cover); };
         connect(cover, &forms::Image::MouseDown, this,
                 [this, index](int Button) { Image1_MouseDown(index(), Button); });
         connect(cover, &forms::Image::MouseMove, this, [this, index] { Image1_MouseMove(index()); });
@@ -117,11 +117,11 @@ void form1::createGrid() {
     QFrame* shadow = makeShadow(Picture1);
     shadow->setObjectName(QStringLiteral("Shape2"));
     Shape2 = std::make_unique<forms::ControlArray<QFrame>>(shadow, makeShadow);
-    QLabel* cover = makeCover(Picture1);
+    forms::Image* cover = makeCover(Picture1);
     cover->setObjectName(QStringLiteral("Image1"));
     if (const auto empty = forms::LoadPicture(shell::assetPath(QStringLiteral("files/case.jpg"))))
         cover->setPixmap(*empty);
-    Image1 = std::make_unique<forms::ControlArray<QLabel>>(cover, makeCover);
+    Image1 = std::make_unique<forms::ControlArray<forms::Image>>(cover, makeCover);
     forms::Label* caption = makeCaption(Picture1);
     caption->setObjectName(QStringLiteral("Label1"));
     forms::place(caption, 0, 0, 2300, 480);

@@ -195,7 +195,7 @@ public:
     QLabel* Image9 = nullptr;   // right-hand panel picture
     QFrame* Picture1 = nullptr; // cover grid panel
     forms::Image* Image6 = nullptr;                            // grid background picture
-    std::unique_ptr<forms::ControlArray<QLabel>> Image1;       // covers
+    std::unique_ptr<forms::ControlArray<forms::Image>> Image1; // covers
     std::unique_ptr<forms::ControlArray<forms::Label>> Label1; // album names under the covers
     std::unique_ptr<forms::ControlArray<QFrame>> Shape2;       // the covers' shadows
     QFrame* letterbar = nullptr;

@@ -15,10 +15,15 @@
 #include "tables/song.h"
 
 #include <QCursor>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <numeric>
 
 void form1::albumlister() {
     ListAlbums->Clear();
@@ -250,18 +255,49 @@ std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, con
     return SlotCover{std::move(*picture), std::move(stretched)};
 }
 
-QSize stretchedSize(const QLabel* slot) {
-    const auto* image = qobject_cast<const forms::Image*>(slot);
-    return image ? image->stretchedSize() : QSize();
+void putCover(forms::Image* slot, SlotCover cover) {
+    QPixmap picture = QPixmap::fromImage(std::move(cover.picture));
+    if (cover.stretched.isNull())
+        slot->setPixmap(picture);
+    else
+        slot->setPicture(picture, QPixmap::fromImage(std::move(cover.stretched)));
 }
 
-void putCover(QLabel* slot, SlotCover cover) {
-    QPixmap picture = QPixmap::fromImage(std::move(cover.picture));
-    auto* image = qobject_cast<forms::Image*>(slot);
-    if (image && !cover.stretched.isNull())
-        image->setPicture(picture, QPixmap::fromImage(std::move(cover.stretched)));
-    else
-        slot->setPixmap(picture);
+// The threads that decode a page's covers: one for every core but one, which stays with
+// the window, so that its queries and painting never wait for a decoder to give up a core.
+struct CoverDecoders : QThreadPool {
+    CoverDecoders() { setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1)); }
+};
+
+QThreadPool& coverDecoders() {
+    static CoverDecoders pool;
+    return pool;
+}
+
+// A slot of the page being shown: its album, and the cover being decoded for it.
+struct PageSlot {
+    QString caption;
+    bool pastTheEnd = false;
+    std::optional<QFuture<std::optional<SlotCover>>> cover; // none: the album has no picture
+};
+
+bool coverIsIn(const PageSlot& slot) {
+    return !slot.cover || slot.cover->isFinished();
+}
+
+// Shows slot `i` of the page and paints it at once.
+void showSlot(form1& window, int i, PageSlot& slot) {
+    forms::Label* caption = (*window.Label1)[i];
+    forms::Image* image = (*window.Image1)[i];
+    caption->setCaption(slot.caption);
+    std::optional<SlotCover> cover = slot.cover ? slot.cover->takeResult() : std::nullopt;
+    // A cover that cannot be shown gets the stand-by cover, never the previous album's;
+    // an empty case past the end of the list keeps what the slot had if it is missing.
+    if (cover)
+        putCover(image, std::move(*cover));
+    else if (!slot.pastTheEnd)
+        image->setPixmap(window.ImageBank1->pixmap());
+    window.Picture1->repaint(image->geometry().united(caption->geometry()));
 }
 
 } // namespace
@@ -270,17 +306,12 @@ void form1::display() {
     // The page's albums are read one after another, and each cover is decoded on a worker
     // thread as soon as its file is known: a page costs little more than decoding its
     // largest cover.
-    struct Slot {
-        QString caption;
-        bool pastTheEnd = false;
-        std::optional<QFuture<std::optional<SlotCover>>> cover; // none: the album has no picture
-    };
-    std::vector<Slot> page(static_cast<size_t>(std::max(X, 0)));
+    std::vector<PageSlot> page(static_cast<size_t>(std::max(X, 0)));
     auto library = app::openLibrary();
     const QString emptyCase = shell::assetPath(QStringLiteral("files/case.jpg"));
     const int side = forms::px(std::max(thumbsize, forms::Width(ImagePic))) * devicePixelRatio();
     for (int i = 0; i < X; ++i) {
-        Slot& slot = page[static_cast<size_t>(i)];
+        PageSlot& slot = page[static_cast<size_t>(i)];
         if (albumx == ListAlbums->ListCount() && !noscroll) albumx = 0;
         QString file;
         QSize atMost(side, side);
@@ -291,26 +322,29 @@ void form1::display() {
         } else {
             ListAlbums->setListIndex(albumx);
             slot.caption = ListAlbums->Text();
-            auto row = library ? library->OpenRecordset(songs::albumCover(slot.caption)) : nullptr;
+            auto row = library ? library->OpenRecordset(songs::albumCover(slot.caption),
+                                                        db::Recordset::Type::Snapshot)
+                               : nullptr;
             const QString albumArt =
                 row && !row->eof() ? app::CStr(row->field(0)).value_or(songs::noPicture) : songs::noPicture;
             if (albumArt != songs::noPicture) file = albumArt;
         }
         if (!file.isEmpty())
-            slot.cover = QtConcurrent::run(loadCover, file, atMost, stretchedSize((*Image1)[i]));
+            slot.cover =
+                QtConcurrent::run(&coverDecoders(), loadCover, file, atMost, (*Image1)[i]->stretchedSize());
         ++albumx;
     }
 
-    for (int i = 0; i < X; ++i) {
-        Slot& slot = page[static_cast<size_t>(i)];
-        (*Label1)[i]->setCaption(slot.caption);
-        std::optional<SlotCover> cover = slot.cover ? slot.cover->takeResult() : std::nullopt;
-        // A cover that cannot be shown gets the stand-by cover, never the previous album's;
-        // an empty case past the end of the list keeps what the slot had if it is missing.
-        if (cover)
-            putCover((*Image1)[i], std::move(*cover));
-        else if (!slot.pastTheEnd)
-            (*Image1)[i]->setPixmap(ImageBank1->pixmap());
+    // Each slot is shown, and painted, as soon as its cover is in, in the order the covers
+    // come in: the window paints while the later covers are still being decoded.
+    std::vector<int> waiting(page.size());
+    std::iota(waiting.begin(), waiting.end(), 0);
+    while (!waiting.empty()) {
+        auto next = std::find_if(waiting.begin(), waiting.end(),
+                                 [&page](int i) { return coverIsIn(page[static_cast<size_t>(i)]); });
+        if (next == waiting.end()) next = waiting.begin();
+        showSlot(*this, *next, page[static_cast<size_t>(*next)]);
+        waiting.erase(next);
     }
 }
 

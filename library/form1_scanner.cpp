@@ -79,7 +79,7 @@ void form1::cleantagscan() {
 void form1::coverChanged(const QString& album, const QString& coverFile) {
     for (int slot = 0; slot < X; ++slot) {
         const forms::Label* caption = (*Label1)[slot];
-        QLabel* cover = (*Image1)[slot];
+        forms::Image* cover = (*Image1)[slot];
         if (!caption || !cover || caption->Caption() != album) continue;
         if (const auto picture = forms::LoadPicture(coverFile, cover->size() * cover->devicePixelRatio()))
             cover->setPixmap(*picture);

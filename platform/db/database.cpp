@@ -100,11 +100,15 @@ std::unique_ptr<Database> Database::OpenNewInMemory() {
 }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, QString* error) {
+    return OpenRecordset(sql, Recordset::Type::Dynaset, error);
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, Recordset::Type type, QString* error) {
     if (!connection) {
         setError(error, QStringLiteral("The database is closed."));
         return nullptr;
     }
-    return Recordset::open(connection, sql, error);
+    return Recordset::open(connection, sql, type, error);
 }
 
 bool Database::Execute(const QString& sql, QString* error) {

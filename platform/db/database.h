@@ -46,6 +46,8 @@ public:
 
     // nullptr (and *error set) when the SQL text fails or is not a query.
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, QString* error = nullptr);
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, Recordset::Type type,
+                                             QString* error = nullptr);
     // Runs an action query; false (and *error set) on failure or for a plain SELECT.
     bool Execute(const QString& sql, QString* error = nullptr);
 

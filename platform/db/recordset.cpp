@@ -247,7 +247,7 @@ Recordset::Recordset(Key, std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 Recordset::~Recordset() = default;
 
 std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& connection, const QString& sql,
-                                           QString* error) {
+                                           Type type, QString* error) {
     int hidden = 0;
     const QString text = dialect::translate(sql, &hidden);
     Statement query(connection->handle(), text);
@@ -265,7 +265,8 @@ std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& co
     for (int i = 0; i < visible; ++i)
         impl->columns.push_back({query.columnName(i), query.columnOrigin(i)});
 
-    const std::optional<dialect::Select> select = dialect::parseSelect(text);
+    const std::optional<dialect::Select> select =
+        type == Type::Dynaset ? dialect::parseSelect(text) : std::nullopt;
     const bool started =
         isEditable(select, query) ? impl->startKeys(*select, error) : impl->start(std::move(query), error);
     if (!started) return nullptr;

@@ -48,6 +48,11 @@ class Recordset {
     };
 
 public:
+    // A dynaset is editable where its query allows (see above); a snapshot keeps the
+    // values of its rows and is always read-only, which makes it cheaper to open: for a
+    // query that is only read.
+    enum class Type { Dynaset, Snapshot };
+
     // Through Database::OpenRecordset only: Key is its.
     Recordset(Key, std::unique_ptr<Impl> impl);
     ~Recordset();
@@ -92,7 +97,7 @@ public:
 private:
     friend class Database;
     static std::unique_ptr<Recordset> open(const std::shared_ptr<Connection>& connection, const QString& sql,
-                                           QString* error);
+                                           Type type, QString* error);
     std::unique_ptr<Impl> d;
 };
 

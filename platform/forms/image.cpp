@@ -29,6 +29,11 @@ Image::Image(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
 }
 
+void Image::setPixmap(const QPixmap& picture) {
+    QLabel::setPixmap(picture);
+    updateOpacity();
+}
+
 void Image::setPicture(const QPixmap& picture, const QPixmap& stretch) {
     setPixmap(picture);
     stretched = stretch;
@@ -36,11 +41,28 @@ void Image::setPicture(const QPixmap& picture, const QPixmap& stretch) {
     stretchedFrom = picture.cacheKey();
 }
 
+bool Image::coversItself() const {
+    const QPixmap picture = pixmap();
+    return hasScaledContents() && !picture.isNull() && !picture.hasAlphaChannel();
+}
+
+// An opaque control spares the window painting the panel, background picture and shadow
+// beneath it, which is most of the cost of showing a page of covers.
+void Image::updateOpacity() {
+    setAttribute(Qt::WA_OpaquePaintEvent, coversItself());
+}
+
 QSize Image::stretchedSize() const {
     return contentsRect().size() * devicePixelRatio();
 }
 
 void Image::paintEvent(QPaintEvent* event) {
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != coversItself()) {
+        // The picture was changed through QLabel: what lies beneath may not have been
+        // painted this time, so paint once more, beneath included.
+        updateOpacity();
+        update();
+    }
     if (!stretched.isNull() && pixmap().cacheKey() != stretchedFrom) stretched = QPixmap(); // another picture
     if (stretched.isNull() || stretched.size() != stretchedSize()) {
         QLabel::paintEvent(event);

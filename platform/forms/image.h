@@ -19,6 +19,9 @@ class Image : public QLabel {
 public:
     explicit Image(QWidget* parent = nullptr);
 
+    // Shows `picture`, stretched as it is painted. Hides QLabel's own, so that the control
+    // knows whether it covers what lies beneath it; set a picture through an Image.
+    void setPixmap(const QPixmap& picture);
     // Shows `picture` (what pixmap() gives back) as `stretched`: the picture already
     // stretched to the control's contents where that costs the window nothing (on a worker
     // thread), so painting stretches nothing. A picture set with setPixmap, or a stretch
@@ -47,6 +50,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether painting the picture covers every pixel of the control, so that nothing
+    // beneath it needs painting first: a picture without transparency, stretched to fit.
+    bool coversItself() const;
+    void updateOpacity();
+
     bool doubleClicking = false;
     QPixmap stretched;
     qint64 stretchedFrom = 0; // the cache key of the picture it was made from

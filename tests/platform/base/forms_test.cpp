@@ -207,6 +207,40 @@ TEST(Pictures, AStretchMadeBeforehandIsPaintedAsItIs) {
     EXPECT_EQ(centre(), QColor(Qt::green));
 }
 
+// An image whose picture has no transparency covers what lies beneath it, so the window
+// need not paint that first; any other picture lets it show through, however it was set.
+TEST(Pictures, OnlyAnOpaquePictureHidesWhatLiesBeneath) {
+    QWidget panel;
+    panel.resize(40, 40);
+    panel.setAutoFillBackground(true);
+    QPalette yellow;
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    panel.setPalette(yellow);
+    auto* image = new forms::Image(&panel);
+    image->setGeometry(10, 10, 20, 20);
+    QPixmap red(20, 20);
+    red.fill(Qt::red);
+    QPixmap clear(20, 20);
+    clear.fill(Qt::transparent);
+    auto centre = [&panel] { return panel.grab().toImage().pixelColor(20, 20); };
+
+    image->setPixmap(red);
+    EXPECT_TRUE(image->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(centre(), QColor(Qt::red));
+    image->setPixmap(clear);
+    EXPECT_FALSE(image->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(centre(), QColor(Qt::yellow));
+    image->setPicture(red, red);
+    EXPECT_TRUE(image->testAttribute(Qt::WA_OpaquePaintEvent));
+    image->QLabel::setPixmap(clear); // past the image: found out when it is next painted
+    centre();
+    EXPECT_FALSE(image->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(centre(), QColor(Qt::yellow));
+    image->setPixmap(red);
+    image->setPixmap(QPixmap());
+    EXPECT_FALSE(image->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 // A window that counts its life-cycle events.
 class Counted : public forms::Form {
 public:

@@ -209,6 +209,25 @@ TEST_F(RecordsetTest, ReadOnlyQueriesRefuseWrites) {
     EXPECT_EQ(open("SELECT count(1) FROM Song")->text(0), "10");
 }
 
+TEST_F(RecordsetTest, ASnapshotReadsAsADynasetButKeepsItsValuesAndRefusesWrites) {
+    const QString sql = "SELECT Title, Artist FROM Song WHERE ID <= 3 ORDER BY ID";
+    const auto dynaset = open(sql);
+    const auto snapshot = library->OpenRecordset(sql, db::Recordset::Type::Snapshot);
+    ASSERT_TRUE(dynaset && snapshot);
+    EXPECT_EQ(snapshot->fieldCount(), 2);
+    EXPECT_EQ(snapshot->fieldName(1), dynaset->fieldName(1));
+    const QString before = dynaset->text("Title");
+    EXPECT_EQ(snapshot->text("title"), before);
+
+    ASSERT_TRUE(dynaset->Edit() && dynaset->setField("Title", "Changed") && dynaset->Update());
+    EXPECT_EQ(dynaset->text("Title"), "Changed");
+    EXPECT_EQ(snapshot->text("Title"), before);
+    EXPECT_FALSE(snapshot->Edit());
+    EXPECT_FALSE(snapshot->AddNew());
+    EXPECT_FALSE(snapshot->Delete());
+    EXPECT_EQ(snapshot->RecordCount(), 3);
+}
+
 TEST_F(RecordsetTest, FindFirstMatchesOrStaysPut) {
     const auto rs = open("SELECT * from Song where DisplayName = '" + db::SqlQuote(fixture::annAlbum) +
                          "' ORDER BY TrackNo ASC");
