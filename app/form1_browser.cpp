@@ -285,6 +285,17 @@ bool coverIsIn(const PageSlot& slot) {
     return !slot.cover || slot.cover->isFinished();
 }
 
+// The slot to wait for when no cover is in yet: the last one that no worker has started,
+// which taking its result then decodes on this thread instead of waiting idle; else the
+// first still decoding.
+std::vector<int>::iterator notStarted(const std::vector<PageSlot>& page, std::vector<int>& waiting) {
+    const auto queued = std::find_if(waiting.rbegin(), waiting.rend(), [&page](int i) {
+        const PageSlot& slot = page[static_cast<size_t>(i)];
+        return slot.cover && !slot.cover->isStarted();
+    });
+    return queued != waiting.rend() ? std::prev(queued.base()) : waiting.begin();
+}
+
 // Shows slot `i` of the page and paints it at once.
 void showSlot(form1& window, int i, PageSlot& slot) {
     forms::Label* caption = (*window.Label1)[i];
@@ -342,7 +353,7 @@ void form1::display() {
     while (!waiting.empty()) {
         auto next = std::find_if(waiting.begin(), waiting.end(),
                                  [&page](int i) { return coverIsIn(page[static_cast<size_t>(i)]); });
-        if (next == waiting.end()) next = waiting.begin();
+        if (next == waiting.end()) next = notStarted(page, waiting);
         showSlot(*this, *next, page[static_cast<size_t>(*next)]);
         waiting.erase(next);
     }
