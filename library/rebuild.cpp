@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -81,11 +84,17 @@ std::optional<int> rowCount(db::Database& library, const QString& table) {
     return ok ? std::optional<int>(rows) : std::nullopt;
 }
 
-// Fills the scratch file from the library and checks that every kept row arrived.
+// Fills the scratch file from the library and checks that every kept row arrived. The
+// scratch file is no library until it is renamed, and a rebuild stopped midway leaves one
+// that the next rebuild removes: its writes are neither journalled on disk nor waited
+// for, and the whole file is made durable once, before the rename.
 std::optional<QString> fill(const QString& scratch, db::Database& old, const QString& library) {
     QString error;
     auto fresh = db::Database::OpenDatabase(scratch, &error);
     if (!fresh) return error;
+    if (!fresh->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"), &error) ||
+        !fresh->Execute(QStringLiteral("PRAGMA synchronous = OFF"), &error))
+        return error;
     for (const auto& [table, copyFrom] : keptTables) {
         if (!fresh->Execute(copyFrom(library), &error)) return error;
         const std::optional<int> before = rowCount(old, table);
@@ -95,6 +104,20 @@ std::optional<QString> fill(const QString& scratch, db::Database& old, const QSt
     if (rowCount(*fresh, QStringLiteral("Song")) != 0)
         return QStringLiteral("The rebuild template holds tracks.");
     return std::nullopt;
+}
+
+// Waits until what was written to the file, or to the folder's entries, is on the disk.
+std::optional<QString> syncToDisk(const QString& path, int flags = 0) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    int cause = errno;
+    if (file >= 0) {
+        const bool synced = ::fsync(file) == 0;
+        cause = errno;
+        ::close(file);
+        if (synced) return std::nullopt;
+    }
+    return QStringLiteral("The new library could not be written in %1: %2")
+        .arg(QFileInfo(path).path(), causeOf(std::error_code(cause, std::generic_category())));
 }
 
 } // namespace
@@ -112,12 +135,15 @@ std::optional<QString> replaceLibrary(const QString& library, const QString& reb
     if (const std::optional<QString> failure = copyTemplate(rebuildTemplate, scratch.path)) return failure;
     QFile::setPermissions(scratch.path, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
     if (const std::optional<QString> failure = fill(scratch.path, *old, target)) return failure;
+    if (const std::optional<QString> failure = syncToDisk(scratch.path)) return failure;
 
     std::error_code renamed;
     std::filesystem::rename(onDisk(scratch.path), onDisk(target), renamed);
     if (renamed)
         return QStringLiteral("The new library could not take the old one's place: %1").arg(causeOf(renamed));
     scratch.keep();
+    // The rename itself lasts once the folder is on the disk; the library is whole either way.
+    syncToDisk(QFileInfo(target).path(), O_DIRECTORY);
     // Only now does the old file let the writers who waited for it go on: they find it
     // replaced and fail, or open the new one.
     old.reset();
