@@ -9,8 +9,9 @@ namespace {
 
 // The fewest rows to a transaction. While the writer is busy the rows gather, and it takes
 // all of them next: on a slow disk, where every commit waits for the disk, the
-// transactions grow rather than fall behind.
-constexpr std::size_t batchSize = 500;
+// transactions grow rather than fall behind. On a fast one the writer keeps up, and the
+// rows still to write when the walk ends, which the walk waits for, are few.
+constexpr std::size_t batchSize = 100;
 
 } // namespace
 
