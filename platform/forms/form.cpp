@@ -1,4 +1,5 @@
 #include "platform/forms/form.h"
+#include "platform/forms/style.h"
 #include "platform/forms/twips.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ std::function<void()>& endHandler() {
 Form::Form() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     watchActivation();
+    useStyle();
 }
 
 Form::~Form() = default;

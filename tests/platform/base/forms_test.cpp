@@ -3,6 +3,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
+#include "platform/forms/style.h"
 #include "platform/forms/twips.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTimer>
 #include <QWindow>
@@ -239,6 +241,41 @@ TEST(Pictures, OnlyAnOpaquePictureHidesWhatLiesBeneath) {
     image->setPixmap(red);
     image->setPixmap(QPixmap());
     EXPECT_FALSE(image->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// The disabled look is the base style's to the pixel, whatever the background colour
+// (plain, strong or dark shift the ramp differently), and it follows the picture and the
+// palette: a changed picture or another colour is greyed afresh, not taken from before.
+TEST(Style, GreysDisabledPicturesAsTheBaseStyleDoes) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    forms::Style style(QStyleFactory::create(QStringLiteral("fusion")));
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    QImage translucent(16, 16, QImage::Format_ARGB32);
+    translucent.fill(qRgba(200, 40, 90, 120));
+    const QPixmap withAlpha = QPixmap::fromImage(translucent);
+    const QColor backgrounds[] = {QColor(239, 239, 239), QColor(250, 20, 10), QColor(10, 230, 20),
+                                  QColor(0, 0, 255),     QColor(30, 30, 40),  QColor(128, 128, 128),
+                                  QColor(Qt::white)};
+    for (const QColor& background : backgrounds) {
+        QStyleOption option;
+        option.palette.setColor(QPalette::Disabled, QPalette::Window, background);
+        for (const QPixmap& shown : {pixmap, withAlpha}) {
+            const QImage expected = fusion->generatedIconPixmap(QIcon::Disabled, shown, &option).toImage();
+            const QImage greyed = style.generatedIconPixmap(QIcon::Disabled, shown, &option).toImage();
+            EXPECT_EQ(greyed.format(), expected.format()) << background.name().toStdString();
+            EXPECT_EQ(greyed, expected) << background.name().toStdString();
+        }
+    }
+    QStyleOption option;
+    const QImage before = style.generatedIconPixmap(QIcon::Disabled, pixmap, &option).toImage();
+    pixmap.fill(Qt::black);
+    EXPECT_EQ(style.generatedIconPixmap(QIcon::Disabled, pixmap, &option).toImage(),
+              fusion->generatedIconPixmap(QIcon::Disabled, pixmap, &option).toImage());
+    EXPECT_NE(style.generatedIconPixmap(QIcon::Disabled, pixmap, &option).toImage(), before);
 }
 
 // A window that counts its life-cycle events.
