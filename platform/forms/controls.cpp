@@ -4,9 +4,14 @@
 #include "platform/forms/twips.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QImageReader>
+#include <QPixmapCache>
+
+#include <sys/stat.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace forms {
 
@@ -85,11 +90,44 @@ std::optional<QImage> LoadImage(const QString& path, const QSize& atMost) {
     return image;
 }
 
+namespace {
+
+// The name under which a picture file read at a size is kept, made from what changes
+// when the file does (its inode, size and times); "" for a file not to keep: one that is
+// no plain file, or one changed in the last seconds, which could change again within the
+// same tick of the clock that stamps it.
+QString keptPictureName(const QString& path, const QSize& atMost) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return QString();
+    if (std::time(nullptr) - std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) < 2) return QString();
+    return QStringLiteral("forms.LoadPicture ") + path +
+           QStringLiteral("\n%1x%2 %3:%4 %5 %6.%7 %8.%9")
+               .arg(atMost.width())
+               .arg(atMost.height())
+               .arg(info.st_dev)
+               .arg(info.st_ino)
+               .arg(info.st_size)
+               .arg(info.st_mtim.tv_sec)
+               .arg(info.st_mtim.tv_nsec)
+               .arg(info.st_ctim.tv_sec)
+               .arg(info.st_ctim.tv_nsec);
+}
+
+} // namespace
+
+// The windows show the same skin and background pictures again at each rebuild of their
+// look; a picture whose file has not changed is decoded once and kept in the application's
+// picture cache.
 std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost) {
+    const QString name = path.isEmpty() ? QString() : keptPictureName(path, atMost);
+    QPixmap picture;
+    if (!name.isEmpty() && QPixmapCache::find(name, &picture)) return picture;
     const auto image = LoadImage(path, atMost);
     if (!image)
         return std::nullopt;
-    return QPixmap::fromImage(*image);
+    picture = QPixmap::fromImage(*image);
+    if (!name.isEmpty()) QPixmapCache::insert(name, picture);
+    return picture;
 }
 
 Image* newImage(QWidget* parent) {

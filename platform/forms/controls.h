@@ -32,7 +32,8 @@ void setForeColor(QWidget* control, const QColor& colour);
 
 // A picture file as a picture; std::nullopt when it cannot be read. With `atMost`, a
 // larger picture is decoded straight at that size (stretched, as the image controls
-// show it), which is far quicker than decoding it whole.
+// show it), which is far quicker than decoding it whole. A file that has not changed
+// since it was read gives the picture read then.
 std::optional<QPixmap> LoadPicture(const QString& path, const QSize& atMost = QSize());
 // The same as an image, which unlike a picture may be decoded on any thread.
 std::optional<QImage> LoadImage(const QString& path, const QSize& atMost = QSize());

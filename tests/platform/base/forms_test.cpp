@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -17,6 +21,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -176,6 +182,42 @@ TEST(MouseSignals, LabelsRaiseDownUpMoveAndClick) {
 TEST(Pictures, UnreadableFileGivesNothing) {
     EXPECT_FALSE(forms::LoadPicture(QString()).has_value());
     EXPECT_FALSE(forms::LoadPicture(QStringLiteral("/no/such/picture.jpg")).has_value());
+}
+
+// A picture file read again gives the picture it holds now: one that has not changed
+// since it was first read is not decoded again, one rewritten in place, even at its old
+// size and with its old modification time (as a copy that keeps times makes it), is.
+TEST(Pictures, APictureReadAgainIsTheFileAsItIsNow) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("background.bmp"));
+    const QByteArray onDisk = QFile::encodeName(path);
+    auto write = [&path](const QColor& colour) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path, "BMP"));
+    };
+    write(Qt::red);
+    struct stat written {};
+    ASSERT_EQ(stat(onDisk.constData(), &written), 0);
+    // Only a file left unchanged for a moment is kept: a file being written may change
+    // again within one tick of the clock that stamps it.
+    QThread::sleep(2);
+    const auto first = forms::LoadPicture(path);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->toImage().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(forms::LoadPicture(path)->cacheKey(), first->cacheKey());
+    EXPECT_EQ(forms::LoadPicture(path, QSize(4, 4))->size(), QSize(4, 4));
+
+    write(Qt::blue);
+    struct stat rewritten {};
+    ASSERT_EQ(stat(onDisk.constData(), &rewritten), 0);
+    ASSERT_EQ(rewritten.st_ino, written.st_ino);
+    ASSERT_EQ(rewritten.st_size, written.st_size);
+    const timespec times[2] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, onDisk.constData(), times, 0), 0);
+    EXPECT_EQ(forms::LoadPicture(path)->toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QThread::sleep(2);
+    EXPECT_EQ(forms::LoadPicture(path)->toImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 // A picture given with its stretch paints that stretch as it is (greyed when the control
