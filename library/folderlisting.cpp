@@ -1,7 +1,6 @@
 #include "library/folderlisting.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -16,12 +15,12 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-Entry::Kind kindOf(const QByteArray& folder, const QByteArray& name, unsigned char type) {
+Entry::Kind kindOf(const QByteArray& folder, QByteArrayView name, unsigned char type) {
     if (type == DT_DIR) return Entry::Kind::Folder;
     if (type == DT_REG) return Entry::Kind::File;
     if (type != DT_LNK && type != DT_UNKNOWN) return Entry::Kind::Other;
     struct stat info {};
-    if (stat((folder + name).constData(), &info) != 0) return Entry::Kind::Other;
+    if (stat((folder + name.toByteArray()).constData(), &info) != 0) return Entry::Kind::Other;
     if (S_ISDIR(info.st_mode)) return Entry::Kind::Folder;
     return S_ISREG(info.st_mode) ? Entry::Kind::File : Entry::Kind::Other;
 }
@@ -35,11 +34,9 @@ std::optional<std::vector<Entry>> list(const QString& folder) {
     if (!dir) return std::nullopt;
     std::vector<Entry> entries;
     while (const dirent* found = readdir(dir.get())) {
-        const QByteArray raw(found->d_name);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString name = utf8(raw);
-        if (utf8.hasError()) continue;
-        entries.push_back({std::move(name), kindOf(path, raw, found->d_type)});
+        const QByteArrayView raw(found->d_name);
+        if (!raw.isValidUtf8()) continue;
+        entries.push_back({QString::fromUtf8(raw), kindOf(path, raw, found->d_type)});
     }
     return entries;
 }

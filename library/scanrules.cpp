@@ -45,7 +45,7 @@ bool matchesPattern(QStringView name, QStringView pattern) {
 } // namespace
 
 bool MatchSpec(const QString& name, const QString& patterns) {
-    for (QStringView pattern : QStringView(patterns).split(u';')) {
+    for (QStringView pattern : QStringView(patterns).tokenize(u';')) {
         while (!pattern.isEmpty() && pattern.front() == u' ')
             pattern = pattern.mid(1);
         if (!pattern.isEmpty() && matchesPattern(name, pattern)) return true;
