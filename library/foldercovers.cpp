@@ -6,7 +6,8 @@ const QString prefix = QStringLiteral("ZZZ_");
 
 } // namespace
 
-FolderCovers::FolderCovers(const std::vector<folderlisting::Entry>& entries) {
+FolderCovers::FolderCovers(const QString& folder, const std::vector<folderlisting::Entry>& entries)
+    : folder(folder) {
     for (const folderlisting::Entry& entry : entries)
         if (entry.kind == folderlisting::Entry::Kind::File &&
             entry.name.startsWith(prefix, Qt::CaseInsensitive))
@@ -17,13 +18,19 @@ QString FolderCovers::key(const QString& name) {
     return prefix + name.mid(prefix.size());
 }
 
-QString FolderCovers::find(const QString& coverName) const {
-    return byKey.value(key(coverName));
+QString FolderCovers::coverOf(const QString& displayName) {
+    if (lastAlbum.isNull() || displayName != lastAlbum) {
+        const QString found = byKey.value(key(coverName(displayName)));
+        lastAlbum = displayName;
+        lastCover = found.isEmpty() ? QString() : folder + found;
+    }
+    return lastCover;
 }
 
 void FolderCovers::add(const QString& name) {
     QString& known = byKey[key(name)];
     if (known.isEmpty() || name.startsWith(prefix)) known = name;
+    lastAlbum = QString();
 }
 
 QString FolderCovers::coverName(const QString& displayName) {

@@ -12,11 +12,12 @@
 // "ZZZ_", the web cover finder "zzz_".
 class FolderCovers {
 public:
-    explicit FolderCovers(const std::vector<folderlisting::Entry>& entries);
+    // `folder` ends with "/".
+    FolderCovers(const QString& folder, const std::vector<folderlisting::Entry>& entries);
 
-    // The name of the folder's cover file for `coverName` ("ZZZ_..."), or "" when none
+    // The path of the folder's cover file for the album `displayName`, or "" when none
     // exists; an exact "ZZZ_" name wins over another case of the prefix.
-    QString find(const QString& coverName) const;
+    QString coverOf(const QString& displayName);
     // A cover file just written to the folder.
     void add(const QString& name);
 
@@ -24,5 +25,9 @@ public:
 
 private:
     static QString key(const QString& name);
+    QString folder;
     QHash<QString, QString> byKey; // name with the prefix in upper case -> name on disk
+    // The album asked last and its answer: the tracks of an album lie together.
+    QString lastAlbum;
+    QString lastCover;
 };

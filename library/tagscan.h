@@ -372,7 +372,8 @@ private:
     std::set<std::pair<unsigned long long, unsigned long long>> visitedFolders;
     QElapsedTimer progressClock;
     QElapsedTimer eventClock;
-    scanrules::SongFields lastRow;
+    QString lastTitle; // the title and album of the track catalogued last, as the progress shows them
+    QString lastAlbum;
     QString paintedColours; // the colours Form_Paint last applied
     int albumxHold = 0;     // the first album of the page the main window showed before its rebuild
 

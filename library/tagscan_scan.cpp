@@ -280,7 +280,7 @@ void tagscan::SearchForFiles(const QString& sRoot) {
     if (!id || !visitedFolders.insert(*id).second) return;
     const auto entries = folderlisting::list(sRoot);
     if (!entries) return;
-    FolderCovers covers(*entries);
+    FolderCovers covers(sRoot, *entries);
     for (const folderlisting::Entry& entry : *entries) {
         if (entry.kind == folderlisting::Entry::Kind::Folder) {
             if (!entry.name.startsWith(u'.')) SearchForFiles(sRoot + entry.name + u'/');
@@ -298,18 +298,19 @@ void tagscan::catalogue(const QString& folder, const QString& name, FolderCovers
     scanrules::SongFields row = scanrules::deriveSong(readTexts(), folder, name, Check6->isChecked());
     File1->setPath(folder);
     row.albumArt = coverFor(row, covers);
-    if (writer) writer->add(row);
-    lastRow = std::move(row);
+    lastTitle = row.title;
+    lastAlbum = row.displayName;
+    if (writer) writer->add(std::move(row));
 }
 
 // The album's cover: its cover file in the folder, else the file's tag picture saved as
 // that cover file, else (when asked for) the folder's first picture, else none. The tag
 // picture is read only when it is needed.
 QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers) {
-    const QString coverName = FolderCovers::coverName(row.displayName);
-    if (const QString existing = covers.find(coverName); !existing.isEmpty()) return row.rootPath + existing;
+    if (QString existing = covers.coverOf(row.displayName); !existing.isEmpty()) return existing;
     if (hasPicture) {
         ReadBinariesTags(row.path);
+        const QString coverName = FolderCovers::coverName(row.displayName);
         if (!coverData.isEmpty() && saveCover(row.rootPath + coverName, coverData)) {
             covers.add(coverName);
             return row.rootPath + coverName;
@@ -343,8 +344,8 @@ void tagscan::afterEntry() {
 
 void tagscan::showProgress() {
     Text3->setText(QStringLiteral("Building Tag Library - Tracks identified so far: ") + grouped(trackCount));
-    Label1->setCaption(lastRow.title);
-    Text9->setText(lastRow.displayName);
+    Label1->setCaption(lastTitle);
+    Text9->setText(lastAlbum);
 }
 
 void tagscan::labelchange() {

@@ -179,6 +179,29 @@ TEST_F(Walk, CoverRules) {
     EXPECT_EQ(QDir(music(QStringLiteral("long"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// An album whose first tracks carry no picture gets its cover file from the first that
+// does, and every track of the album walked after that one names it; the tracks walked
+// before it have none (no folder picture is asked for).
+TEST_F(Walk, TheTracksAfterAnAlbumsFirstTagPictureNameTheCoverItMade) {
+    const Tags album = {{QStringLiteral("Author"), QStringLiteral("Band")},
+                        {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Late")}};
+    const QString withPicture = music(QStringLiteral("late/pictured.mp3"));
+    makeTrack(withPicture, album, {picture(Qt::red)});
+    for (int track = 1; track <= 6; ++track)
+        makeTrack(music(QStringLiteral("late/%1.mp3").arg(track)), album);
+
+    rescan(music(), false);
+
+    const QString cover = music(QStringLiteral("late/ZZZ_Band - Late.jpg"));
+    ASSERT_TRUE(QFile::exists(cover));
+    bool coverMade = false;
+    for (const QStringList& row : rows(QStringLiteral("SELECT Path, AlbumArt FROM Song ORDER BY ID"))) {
+        coverMade = coverMade || row[0] == withPicture;
+        EXPECT_EQ(row[1], coverMade ? cover : QStringLiteral("No Picture")) << row[0].toStdString();
+    }
+    EXPECT_TRUE(coverMade);
+}
+
 // The cover file the scan writes for one album is hidden the way file managers hide files,
 // so another album of the same folder never takes it for its folder picture, in this scan
 // or the next.
