@@ -82,11 +82,16 @@ QString displayName(const QString& artist, const QString& album, bool compilatio
 }
 
 QString trackNumber(const QString& text) {
-    QString number = text.section(u'/', 0, 0);
+    const qsizetype slash = text.indexOf(u'/');
+    const QStringView number = QStringView(text).left(slash < 0 ? text.size() : slash);
     if (number.isEmpty()) return QStringLiteral("00");
-    if (number.size() == 1 && number[0].isDigit()) return u'0' + number;
-    if (number.size() > 3) return number.left(2);
-    return number;
+    if (number.size() == 1 && number[0].isDigit()) {
+        QString padded(2, u'0');
+        padded[1] = number[0];
+        return padded;
+    }
+    if (number.size() > 3) return number.left(2).toString();
+    return slash < 0 ? text : number.toString();
 }
 
 SongFields deriveSong(const TagTexts& tags, const QString& folder, const QString& fileName,

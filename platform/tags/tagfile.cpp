@@ -17,14 +17,16 @@ namespace tags {
 namespace {
 
 std::unique_ptr<TagFile> fileOfFormat(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf) {
-    const QString suffix = formatOf.mid(formatOf.lastIndexOf('.') + 1).toLower();
-    if (suffix == "mp3") return std::make_unique<MpegTagFile>(std::move(stream));
-    if (suffix == "wma" || suffix == "asf") return std::make_unique<AsfTagFile>(std::move(stream));
-    if (suffix == "ogg") return std::make_unique<VorbisTagFile>(std::move(stream));
-    if (suffix == "flac") return std::make_unique<FlacTagFile>(std::move(stream));
-    if (suffix == "m4a" || suffix == "m4b" || suffix == "mp4")
+    const QStringView suffix = QStringView(formatOf).mid(formatOf.lastIndexOf('.') + 1);
+    auto is = [suffix](QLatin1String name) { return suffix.compare(name, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1String("mp3"))) return std::make_unique<MpegTagFile>(std::move(stream));
+    if (is(QLatin1String("wma")) || is(QLatin1String("asf")))
+        return std::make_unique<AsfTagFile>(std::move(stream));
+    if (is(QLatin1String("ogg"))) return std::make_unique<VorbisTagFile>(std::move(stream));
+    if (is(QLatin1String("flac"))) return std::make_unique<FlacTagFile>(std::move(stream));
+    if (is(QLatin1String("m4a")) || is(QLatin1String("m4b")) || is(QLatin1String("mp4")))
         return std::make_unique<Mp4TagFile>(std::move(stream));
-    if (suffix == "wav") return std::make_unique<WavTagFile>(std::move(stream));
+    if (is(QLatin1String("wav"))) return std::make_unique<WavTagFile>(std::move(stream));
     return nullptr;
 }
 
@@ -40,16 +42,17 @@ std::unique_ptr<TagFile> TagFile::open(const QString& path, ResultCode& result) 
 
 std::unique_ptr<TagFile> TagFile::open(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf,
                                        ResultCode& result) {
-    const QString path = QFile::decodeName(stream->name());
+    const QByteArray name(stream->name());
     std::unique_ptr<TagFile> tagFile = fileOfFormat(std::move(stream), formatOf);
+    auto isFile = [&name] { return QFileInfo(QFile::decodeName(name)).isFile(); };
     if (!tagFile)
-        result = QFileInfo(path).isFile() ? ResultCode::NotImplemented : ResultCode::FailedToOpenFile;
+        result = isFile() ? ResultCode::NotImplemented : ResultCode::FailedToOpenFile;
     else if (tagFile->file().isOpen() && tagFile->isValid())
         result = ResultCode::Success;
     else
         // TagLib opens a folder too, and then finds nothing in it.
-        result = tagFile->file().isOpen() && QFileInfo(path).isFile() ? ResultCode::InvalidOrCorruptData
-                                                                      : ResultCode::FailedToOpenFile;
+        result = tagFile->file().isOpen() && isFile() ? ResultCode::InvalidOrCorruptData
+                                                      : ResultCode::FailedToOpenFile;
     if (result != ResultCode::Success) tagFile.reset();
     return tagFile;
 }
