@@ -113,6 +113,10 @@ std::optional<Result> measure(const QString& tree, const QString& library,
     const auto limit = bench::timed([&] { read = plainRead(QFile::encodeName(tree).toStdString()); });
     const auto rescan = bench::timed([&] {
         scanner.cmdSelectFile_Click();
+        // A user's click returns to the event loop, which then deletes the controls that
+        // the main window's rebuild let go; called from outside any event loop, the click
+        // leaves that to the benchmark, which does it within the rescan's time.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         catalogued = scanner.trackCount;
     });
     const bench::Paired seconds = bench::paired(rounds, limit, rescan);
