@@ -64,10 +64,11 @@ QPixmap Style::greyed(const QPixmap& pixmap, const QColor& background) {
     const std::array<QRgb, 256> ramp = greyRamp(background);
     QImage grey(picture.size(), QImage::Format_RGB32);
     grey.setDevicePixelRatio(picture.devicePixelRatio());
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(grey.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < width; ++x)
             to[x] = ramp[qGray(from[x])];
     }
     return QPixmap::fromImage(std::move(grey));
