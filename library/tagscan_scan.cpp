@@ -24,11 +24,13 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTime>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <utility>
@@ -60,6 +62,17 @@ int rowCount(const QString& sql) {
 void enable(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls)
         control->setEnabled(enabled);
+}
+
+// Rebuilds the library on a worker thread while the windows take their new state: the
+// main window shows locked at once, and stays drawn while a slow disk writes.
+std::optional<QString> rebuildWhileShowing() {
+    QFutureWatcher<std::optional<QString>> rebuilt;
+    rebuilt.setFuture(QtConcurrent::run(rebuild::replaceLibrary, app::dbpathvar,
+                                        shell::assetPath(QStringLiteral("tracks.bak"))));
+    while (!rebuilt.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return rebuilt.result();
 }
 
 } // namespace
@@ -131,8 +144,7 @@ void tagscan::cmdSelectFile_Click() {
         const Walk guard(*this);
         main.media1->stop();
         app::positionToSeekBar();
-        if (const auto failure =
-                rebuild::replaceLibrary(app::dbpathvar, shell::assetPath(QStringLiteral("tracks.bak")))) {
+        if (const auto failure = rebuildWhileShowing()) {
             Text3->setText(QStringLiteral("Status: Ready"));
             enable(startControls, true);
             prompts::MsgBox(
