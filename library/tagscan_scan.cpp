@@ -59,6 +59,22 @@ int rowCount(const QString& sql) {
     return rows ? rows->RecordCount() : 0;
 }
 
+struct LibraryCounts {
+    int albums = 0;
+    int artists = 0;
+};
+
+LibraryCounts countLibrary() {
+    return {rowCount(songs::albumNamesToCount()), rowCount(songs::artistNames())};
+}
+
+QString countsCaption(const LibraryCounts& counts, long tracks) {
+    return QStringLiteral("Albums scanned: %1.   Artists identified: %2.  Tracks catalogued: ")
+               .arg(counts.albums)
+               .arg(counts.artists) +
+           grouped(tracks);
+}
+
 void enable(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls)
         control->setEnabled(enabled);
@@ -140,6 +156,7 @@ void tagscan::cmdSelectFile_Click() {
                                                            Command10};
     enable(startControls, false);
     form1& main = forms::get<form1>();
+    QFuture<LibraryCounts> counts;
     {
         const Walk guard(*this);
         main.media1->stop();
@@ -162,24 +179,23 @@ void tagscan::cmdSelectFile_Click() {
         const double seconds = std::round(static_cast<double>(clock.elapsed()) / 10.0) / 100.0;
         Text5->setText(QStringLiteral("Time taken: ") + app::timeformat(seconds) + u's');
         Text3->setText(QStringLiteral("Library complete - Tracks catalogued: ") + grouped(trackCount));
+        // The counts are read on a worker thread while the main window rebuilds on the new
+        // library; a message about tracks not saved waits for them, so that the page it
+        // stands over is whole.
+        counts = QtConcurrent::run(countLibrary);
         Picture9->setVisible(true);
         Label21->setCaption(QStringLiteral("Finished! Click done to continue..."));
-        const int albums = rowCount(songs::albumNamesToCount());
-        const int artists = rowCount(songs::artistNames());
-        Label22->setCaption(
-            QStringLiteral("Albums scanned: %1.   Artists identified: %2.  Tracks catalogued: ")
-                .arg(albums)
-                .arg(artists) +
-            grouped(trackCount));
         Label23->setCaption(QStringLiteral(
             "* Don't forget to go to Settings to pick an album cover size and colour scheme that suits you"));
         Label24->setCaption(
             QStringLiteral("* Read the Help files for advice about dealing with bad tags - especially "
                            "from compilation albums.  Go to Settings to scan for artwork"));
         Command8->setEnabled(true);
+        if (saved < trackCount) Label22->setCaption(countsCaption(counts.result(), trackCount));
         reportUnsaved(saved);
     }
     main.libraryChanged();
+    Label22->setCaption(countsCaption(counts.result(), trackCount));
     app::saveSettings({{settings::column::article, Check6->isChecked() ? 1 : 0}}, this);
 }
 
