@@ -36,6 +36,15 @@ int waitForLock(void*, int attempt) {
     return 1;
 }
 
+// SQLite counts every allocation under one lock for the whole process unless told not to
+// before its first use. Nothing here reads those counts, and the lock makes the threads
+// that use libraries at the same time (a scan's writer, the windows' reads) wait on one
+// another at every allocation.
+void configureOnce() {
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
+
 } // namespace
 
 void libraryReached() {
@@ -86,6 +95,7 @@ QByteArray fileUri(const QString& path, const char* mode) {
 }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode, QString* error) {
+    configureOnce();
     const bool exists = QFileInfo(path).isFile();
     if (mode == Mode::Existing && !exists) {
         setError(error, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -109,6 +119,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
 }
 
 std::shared_ptr<Connection> Connection::openInMemory() {
+    configureOnce();
     sqlite3* raw = nullptr;
     sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto connection = std::make_shared<Connection>(Key(), raw);
