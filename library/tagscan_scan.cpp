@@ -33,6 +33,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -156,7 +157,7 @@ void tagscan::cmdSelectFile_Click() {
                                                            Command10};
     enable(startControls, false);
     form1& main = forms::get<form1>();
-    QFuture<LibraryCounts> counts;
+    std::future<LibraryCounts> counts;
     {
         const Walk guard(*this);
         main.media1->stop();
@@ -179,10 +180,9 @@ void tagscan::cmdSelectFile_Click() {
         const double seconds = std::round(static_cast<double>(clock.elapsed()) / 10.0) / 100.0;
         Text5->setText(QStringLiteral("Time taken: ") + app::timeformat(seconds) + u's');
         Text3->setText(QStringLiteral("Library complete - Tracks catalogued: ") + grouped(trackCount));
-        // The counts are read on a worker thread while the main window rebuilds on the new
-        // library; a message about tracks not saved waits for them, so that the page it
-        // stands over is whole.
-        counts = QtConcurrent::run(countLibrary);
+        // The counts are read on a thread of their own while the main window rebuilds on
+        // the new library.
+        counts = std::async(std::launch::async, countLibrary);
         Picture9->setVisible(true);
         Label21->setCaption(QStringLiteral("Finished! Click done to continue..."));
         Label23->setCaption(QStringLiteral(
@@ -191,11 +191,14 @@ void tagscan::cmdSelectFile_Click() {
             QStringLiteral("* Read the Help files for advice about dealing with bad tags - especially "
                            "from compilation albums.  Go to Settings to scan for artwork"));
         Command8->setEnabled(true);
-        if (saved < trackCount) Label22->setCaption(countsCaption(counts.result(), trackCount));
-        reportUnsaved(saved);
+        if (saved < trackCount) {
+            // The message stands over the page whole.
+            Label22->setCaption(countsCaption(counts.get(), trackCount));
+            reportUnsaved(saved);
+        }
     }
     main.libraryChanged();
-    Label22->setCaption(countsCaption(counts.result(), trackCount));
+    if (counts.valid()) Label22->setCaption(countsCaption(counts.get(), trackCount));
     app::saveSettings({{settings::column::article, Check6->isChecked() ? 1 : 0}}, this);
 }
 

@@ -126,6 +126,32 @@ TEST_F(Rescan, KeepsSettingsAndPlaylistsAndStartsTheTracksAfresh) {
               (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("3")}}));
 }
 
+// A row the library refuses is told of once the walk ends; the page still shows what was
+// found and counted, and the tracks saved are in the library.
+TEST_F(Rescan, TracksTheLibraryRefusesAreToldOf) {
+    musicFolder();
+    startWithOneTrack();
+    {
+        auto rebuildTemplate = db::Database::OpenDatabase(programFolder + QStringLiteral("/tracks.bak"));
+        ASSERT_TRUE(rebuildTemplate);
+        ASSERT_TRUE(rebuildTemplate->Execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Song WHEN instr(NEW.Path, '/Two/') > 0 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    tagscan& scanner = scanPage(music());
+    prompter->answerMsgBox(prompts::vbOK);
+
+    scanner.cmdSelectFile_Click();
+
+    ASSERT_EQ(prompter->prompts().size(), 1u);
+    EXPECT_EQ(prompter->prompts().back().text,
+              QStringLiteral("Varlow could not save 1 of the 3 tracks it found into its music library."));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DisplayName FROM Song")).size(), 2);
+    EXPECT_EQ(scanner.Label22->Caption(),
+              QStringLiteral("Albums scanned: 1.   Artists identified: 1.  Tracks catalogued: 3"));
+    EXPECT_FALSE(scanner.walking());
+}
+
 TEST_F(Rescan, FolderWithoutMusicEmptiesTheLibrary) {
     writeFile(music(QStringLiteral("notes.txt")), "not music");
     startWithOneTrack();
