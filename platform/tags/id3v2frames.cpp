@@ -29,12 +29,17 @@ const TagLib::ByteVector& frameId(Attribute attribute) {
 }
 
 // Comments and user links carry a description; only those without one are the plain
-// comment and web address (the others belong to players and taggers).
-bool isPlainFrame(const Frame* frame) {
-    if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame))
-        return comment->description().isEmpty();
-    if (const auto* link = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame))
-        return link->description().isEmpty();
+// comment and web address (the others belong to players and taggers). Frames of any other
+// id have no description to look at.
+bool isPlainFrame(const TagLib::ByteVector& id, const Frame* frame) {
+    static const TagLib::ByteVector commentId("COMM");
+    static const TagLib::ByteVector linkId("WXXX");
+    if (id == commentId)
+        if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame))
+            return comment->description().isEmpty();
+    if (id == linkId)
+        if (const auto* link = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame))
+            return link->description().isEmpty();
     return true;
 }
 
@@ -49,10 +54,12 @@ QString genreName(const TagLib::String& field) {
 }
 
 QString textOf(const Frame* frame) {
-    if (const auto* link = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame))
-        return toQString(link->url());
     const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
-    if (!text) return toQString(frame->toString());
+    if (!text) {
+        if (const auto* link = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame))
+            return toQString(link->url());
+        return toQString(frame->toString());
+    }
     static const TagLib::ByteVector genreId("TCON");
     const bool genre = frame->frameID() == genreId;
     auto valueOf = [genre](const TagLib::String& field) {
@@ -100,7 +107,8 @@ Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag) : m_tag(tag) {}
 QList<Frame*> Id3v2Frames::frames(Attribute attribute) const {
     QList<Frame*> plain = framesWithId(frameId(attribute));
     // A v2.4 tag should hold the year as a date, but some hold the older year frame.
-    if (plain.isEmpty() && attribute == Attribute::Year) plain = framesWithId("TYER");
+    static const TagLib::ByteVector yearId("TYER");
+    if (plain.isEmpty() && attribute == Attribute::Year) plain = framesWithId(yearId);
     return plain;
 }
 
@@ -109,7 +117,7 @@ QList<Frame*> Id3v2Frames::framesWithId(const TagLib::ByteVector& id) const {
     const auto found = m_tag.frameListMap().find(id);
     if (found == m_tag.frameListMap().end()) return plain;
     for (Frame* frame : found->second)
-        if (isPlainFrame(frame)) plain.append(frame);
+        if (isPlainFrame(id, frame)) plain.append(frame);
     return plain;
 }
 

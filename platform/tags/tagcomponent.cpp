@@ -24,6 +24,7 @@ struct TextAttribute {
 // The text attributes in their numbering; the pictures are numbered after them.
 QList<TextAttribute> textAttributesOf(TagFile& file) {
     QList<TextAttribute> texts;
+    texts.reserve(attributeCount);
     for (Attribute attribute : allAttributes) {
         const QList<TagValue> values = file.values(attribute);
         for (int position = 0; position < values.size(); ++position)
