@@ -18,11 +18,13 @@ struct Column {
     QString name;
     QString declaration; // name, type and collation, as ALTER TABLE adds it
     Value templateValue; // in the template's Settings row
+    QByteArray utf8Name = name.toUtf8();
 };
 
 struct Table {
     QString name;
     QList<Column> columns;
+    QByteArray utf8Name = name.toUtf8();
 };
 
 std::shared_ptr<Connection> catalogue() {
@@ -89,15 +91,22 @@ QSet<QString> presentIn(Connection& library, QSet<QString>& tables) {
     return columns;
 }
 
+// Whether the library has the table, or the table's column when one is named; names
+// compare as SQLite compares them, without regard to case.
+bool has(Connection& library, const QByteArray& table, const QByteArray& column = QByteArray()) {
+    return sqlite3_table_column_metadata(library.handle(), "main", table.constData(),
+                                         column.isNull() ? nullptr : column.constData(), nullptr, nullptr,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // Only a file with a Settings table is a library: the rebuild template and the scratch
-// file built from it hold Song alone until the rebuild has copied the other tables.
+// file built from it hold Song alone until the rebuild has copied the other tables. Every
+// opening asks, so each name is looked up in the schema SQLite has read, not listed.
 bool lacksAnything(Connection& library) {
-    QSet<QString> tables;
-    const QSet<QString> columns = presentIn(library, tables);
-    if (!tables.contains(QStringLiteral("settings"))) return false;
+    if (!has(library, QByteArrayLiteral("Settings"))) return false;
     for (const Table& table : schemaTables())
         for (const Column& column : table.columns)
-            if (!columns.contains(lower(table.name, column.name))) return true;
+            if (!has(library, table.utf8Name, column.utf8Name)) return true;
     return false;
 }
 
