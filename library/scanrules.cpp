@@ -55,8 +55,21 @@ bool MatchSpec(const QString& name, const QString& patterns) {
 
 QString cleanName(const QString& text) {
     // Most names hold none of the characters replaced, and they are filed as they stand.
-    static const QString replaced = QStringLiteral(":\\/*?\"&");
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return replaced.contains(c); })) return text;
+    auto replaced = [](QChar c) {
+        switch (c.unicode()) {
+        case u':':
+        case u'\\':
+        case u'/':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'&':
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (std::none_of(text.begin(), text.end(), replaced)) return text;
     static const QStringList pairs = {QStringLiteral(":"), QStringLiteral("-"),  QStringLiteral("\\"),
                                       QStringLiteral("-"), QStringLiteral("/"),  QStringLiteral("-"),
                                       QStringLiteral("*"), QStringLiteral("-"),  QStringLiteral("?"),
