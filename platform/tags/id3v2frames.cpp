@@ -11,6 +11,7 @@
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 
+#include <cstring>
 #include <cwctype>
 #include <memory>
 
@@ -20,12 +21,27 @@ namespace {
 
 using TagLib::ID3v2::Frame;
 
+constexpr std::array<const char*, attributeCount> frameIds = {
+    "TIT2", "TPE1", "TALB", "TCON", "TRCK", "TDRC", "COMM", "TCOP", "USLT", "TENC", "WXXX", "TOPE", "TCOM",
+};
+
 const TagLib::ByteVector& frameId(Attribute attribute) {
-    static const std::array<TagLib::ByteVector, attributeCount> ids = {
-        "TIT2", "TPE1", "TALB", "TCON", "TRCK", "TDRC", "COMM",
-        "TCOP", "USLT", "TENC", "WXXX", "TOPE", "TCOM",
-    };
+    static const std::array<TagLib::ByteVector, attributeCount> ids = [] {
+        std::array<TagLib::ByteVector, attributeCount> made;
+        for (Attribute each : allAttributes)
+            made[slot(each)] = TagLib::ByteVector(frameIds[slot(each)]);
+        return made;
+    }();
     return ids[slot(attribute)];
+}
+
+// The attribute whose frames have this id, told from the id's four letters.
+std::optional<Attribute> attributeOfFrame(const TagLib::ByteVector& id) {
+    if (id.size() != 4) return std::nullopt;
+    const char* letters = id.data();
+    for (Attribute attribute : allAttributes)
+        if (std::memcmp(letters, frameIds[slot(attribute)], 4) == 0) return attribute;
+    return std::nullopt;
 }
 
 // Comments and user links carry a description; only those without one are the plain
@@ -104,11 +120,12 @@ bool fits(Attribute attribute, const QString& text) {
 
 Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag) : m_tag(tag) {}
 
+// A v2.4 tag should hold the year as a date, but some hold the older year frame.
+const TagLib::ByteVector olderYearId("TYER");
+
 QList<Frame*> Id3v2Frames::frames(Attribute attribute) const {
     QList<Frame*> plain = framesWithId(frameId(attribute));
-    // A v2.4 tag should hold the year as a date, but some hold the older year frame.
-    static const TagLib::ByteVector yearId("TYER");
-    if (plain.isEmpty() && attribute == Attribute::Year) plain = framesWithId(yearId);
+    if (plain.isEmpty() && attribute == Attribute::Year) plain = framesWithId(olderYearId);
     return plain;
 }
 
@@ -126,6 +143,23 @@ QList<TagValue> Id3v2Frames::values(Attribute attribute) const {
     for (const Frame* frame : frames(attribute))
         values.append({textOf(frame), QStringLiteral("STRING")});
     return values;
+}
+
+TagFile::AllValues Id3v2Frames::allValues() const {
+    TagFile::AllValues all;
+    QList<TagValue> olderYears;
+    for (const auto& [id, frames] : m_tag.frameListMap()) {
+        const std::optional<Attribute> attribute = attributeOfFrame(id);
+        QList<TagValue>* values = attribute           ? &all[slot(*attribute)]
+                                  : id == olderYearId ? &olderYears
+                                                      : nullptr;
+        if (!values) continue;
+        for (const Frame* frame : frames)
+            if (isPlainFrame(id, frame)) values->append({textOf(frame), QStringLiteral("STRING")});
+    }
+    QList<TagValue>& years = all[slot(Attribute::Year)];
+    if (years.isEmpty()) years = olderYears;
+    return all;
 }
 
 bool Id3v2Frames::replaceValue(Attribute attribute, int position, const QString& text) {

@@ -18,6 +18,8 @@ public:
     explicit Id3v2Frames(TagLib::ID3v2::Tag& tag);
 
     QList<TagValue> values(Attribute attribute) const;
+    // The values of every attribute, from one pass over the tag's frames.
+    TagFile::AllValues allValues() const;
     bool replaceValue(Attribute attribute, int position, const QString& text);
     bool appendValue(Attribute attribute, const QString& text);
     void removeValue(Attribute attribute, int position);

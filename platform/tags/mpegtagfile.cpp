@@ -44,6 +44,14 @@ QList<TagValue> MpegTagFile::values(Attribute attribute) {
     return own.isEmpty() && m_file.hasID3v1Tag() ? id3v1Values(attribute) : own;
 }
 
+TagFile::AllValues MpegTagFile::allValues() {
+    AllValues all = id3v2().allValues();
+    if (m_file.hasID3v1Tag())
+        for (Attribute attribute : allAttributes)
+            if (all[slot(attribute)].isEmpty()) all[slot(attribute)] = id3v1Values(attribute);
+    return all;
+}
+
 QList<TagValue> MpegTagFile::id3v1Values(Attribute attribute) const {
     const TagLib::ID3v1::Tag& tag = m_id3v1;
     QString text;

@@ -19,6 +19,7 @@ public:
     ~MpegTagFile() override;
 
     QList<TagValue> values(Attribute attribute) override;
+    AllValues allValues() override;
     bool replaceValue(Attribute attribute, int position, const QString& text) override;
     bool appendValue(Attribute attribute, const QString& text) override;
     void removeValue(Attribute attribute, int position) override;

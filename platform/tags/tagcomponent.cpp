@@ -25,8 +25,9 @@ struct TextAttribute {
 QList<TextAttribute> textAttributesOf(TagFile& file) {
     QList<TextAttribute> texts;
     texts.reserve(attributeCount);
+    const TagFile::AllValues all = file.allValues();
     for (Attribute attribute : allAttributes) {
-        const QList<TagValue> values = file.values(attribute);
+        const QList<TagValue>& values = all[slot(attribute)];
         for (int position = 0; position < values.size(); ++position)
             texts.append({attribute, position, values[position]});
     }

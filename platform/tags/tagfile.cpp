@@ -57,6 +57,13 @@ std::unique_ptr<TagFile> TagFile::open(std::unique_ptr<TagLib::IOStream> stream,
     return tagFile;
 }
 
+TagFile::AllValues TagFile::allValues() {
+    AllValues all;
+    for (Attribute attribute : allAttributes)
+        all[slot(attribute)] = values(attribute);
+    return all;
+}
+
 bool TagFile::isWritable() const {
     return !file().readOnly();
 }

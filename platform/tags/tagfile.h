@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace TagLib {
@@ -41,6 +42,9 @@ public:
                                          ResultCode& result);
 
     virtual QList<TagValue> values(Attribute attribute) = 0;
+    // The values of every attribute, in the order of allAttributes.
+    using AllValues = std::array<QList<TagValue>, attributeCount>;
+    virtual AllValues allValues();
     // The changes return false when the format cannot hold the text as that attribute.
     virtual bool replaceValue(Attribute attribute, int position, const QString& text) = 0;
     virtual bool appendValue(Attribute attribute, const QString& text) = 0;
