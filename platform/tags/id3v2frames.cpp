@@ -35,6 +35,9 @@ const TagLib::ByteVector& frameId(Attribute attribute) {
     return ids[slot(attribute)];
 }
 
+// A v2.4 tag should hold the year as a date, but some hold the older year frame.
+const TagLib::ByteVector olderYearId("TYER");
+
 // The attribute whose frames have this id, told from the id's four letters.
 std::optional<Attribute> attributeOfFrame(const TagLib::ByteVector& id) {
     if (id.size() != 4) return std::nullopt;
@@ -119,9 +122,6 @@ bool fits(Attribute attribute, const QString& text) {
 } // namespace
 
 Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag) : m_tag(tag) {}
-
-// A v2.4 tag should hold the year as a date, but some hold the older year frame.
-const TagLib::ByteVector olderYearId("TYER");
 
 QList<Frame*> Id3v2Frames::frames(Attribute attribute) const {
     QList<Frame*> plain = framesWithId(frameId(attribute));
