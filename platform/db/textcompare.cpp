@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace db::textcompare {
 
@@ -73,6 +74,9 @@ int compare(const QString& a, const QString& b) {
 // accent after it is set aside, as compare() sets it aside); a byte beyond ASCII before
 // that, or after the end of the shorter text, takes the full comparison.
 int compareUtf8(const char* a, int sizeA, const char* b, int sizeB) {
+    // Most comparisons in a sorted walk over a column (DISTINCT, an index) are of a value
+    // with itself: the same bytes compare equal at memcmp's speed.
+    if (sizeA == sizeB && std::memcmp(a, b, static_cast<size_t>(sizeA)) == 0) return 0;
     const int common = std::min(sizeA, sizeB);
     for (int i = 0; i < common; ++i) {
         const auto ca = static_cast<unsigned char>(a[i]);
