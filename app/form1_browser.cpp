@@ -58,7 +58,10 @@ void form1::unloader() {
     Thumbs();
     if (ListAlbums->ListCount() == 0)
         return;
+    // A grid made anew is painted once, whole, rather than a cover at a time.
+    Picture1->setUpdatesEnabled(false);
     display();
+    Picture1->setUpdatesEnabled(true);
 }
 
 void form1::libraryChanged() {
