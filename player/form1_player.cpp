@@ -112,11 +112,12 @@ bool form1::playPlaylistEntry() {
 }
 
 // A cover shown in an image control; the stand-by cover when there is none or its
-// picture cannot be read, which never keeps the track from playing.
+// picture cannot be read, which never keeps the track from playing. An album's cover is
+// decoded afresh each time (not kept as the windows' own pictures are).
 void form1::showCover(QLabel* image, const QString& albumArt) {
     const auto picture =
-        albumArt == songs::noPicture ? std::nullopt : forms::LoadPicture(albumArt, image->size());
-    image->setPixmap(picture ? *picture : ImageBank1->pixmap());
+        albumArt == songs::noPicture ? std::nullopt : forms::LoadImage(albumArt, image->size());
+    image->setPixmap(picture ? QPixmap::fromImage(*picture) : ImageBank1->pixmap());
 }
 
 // Draws the next title of a shuffled run at random, selects its first entry in the track
