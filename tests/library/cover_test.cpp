@@ -88,19 +88,6 @@ protected:
         scanner.Command5->click();
     }
 
-    QStringList albumArt(const QString& album) const {
-        QStringList covers;
-        for (const QStringList& row : rows(QStringLiteral("SELECT AlbumArt FROM Song where DisplayName = '") +
-                                           app::SqlQuote(album) + QStringLiteral("'")))
-            covers << row.front();
-        return covers;
-    }
-
-    static QByteArray bytesOf(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // The colour in the middle of a picture file or a shown picture, near enough for JPEG.
     static bool near(const QImage& image, const QColor& colour) {
         if (image.isNull()) return false;

@@ -80,11 +80,6 @@ protected:
         return pictures;
     }
 
-    static QByteArray bytesOf(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     static bool isJpegOf(const QString& path, const QColor& colour) {
         const QImage image(path);
         if (!bytesOf(path).startsWith("\xFF\xD8\xFF") || image.isNull()) return false;
@@ -93,13 +88,6 @@ protected:
                std::abs(middle.blue() - colour.blue()) < 24;
     }
 
-    QStringList albumArt(const QString& album) const {
-        QStringList covers;
-        for (const QStringList& row : rows(QStringLiteral("SELECT AlbumArt FROM Song where DisplayName = '") +
-                                           app::SqlQuote(album) + QStringLiteral("'")))
-            covers << row.front();
-        return covers;
-    }
 };
 
 // "Add an Image to Tag" embeds the picture and makes the tag picture the album's hidden

@@ -28,6 +28,11 @@ void ScannerTest::writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+QByteArray ScannerTest::bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void ScannerTest::makeTrack(const QString& path, const Tags& tags, const QList<QByteArray>& pictures) {
     const bool ogg = path.endsWith(QStringLiteral(".ogg"), Qt::CaseInsensitive);
     QFile fixture(testenv::dataFolder() +
@@ -134,4 +139,12 @@ QList<QStringList> ScannerTest::rows(const QString& sql) const {
 QString ScannerTest::music(const QString& relative) {
     const QString root = testenv::home() + QStringLiteral("/Music/scan");
     return relative.isEmpty() ? root : root + u'/' + relative;
+}
+
+QStringList ScannerTest::albumArt(const QString& album) const {
+    QStringList covers;
+    for (const QStringList& row : rows(QStringLiteral("SELECT AlbumArt FROM Song where DisplayName = '") +
+                                       app::SqlQuote(album) + QStringLiteral("'")))
+        covers << row.front();
+    return covers;
 }

@@ -36,6 +36,8 @@ protected:
                         const QString& artist = QString(), const QString& comment = QString()) const;
     // Writes `bytes` as a file, making its folders.
     static void writeFile(const QString& path, const QByteArray& bytes);
+    // A file's bytes; none when it cannot be read.
+    static QByteArray bytesOf(const QString& path);
     // A small picture of one colour as a JPEG or PNG file's bytes.
     static QByteArray picture(const QColor& colour, const char* format = "JPG");
 
@@ -48,6 +50,8 @@ protected:
     tagscan& openTask(const QString& task, const QString& album, const std::function<void(tagscan&)>& opener);
     // The rows of a query, each as its fields' texts.
     QList<QStringList> rows(const QString& sql) const;
+    // The AlbumArt of each of an album's rows.
+    QStringList albumArt(const QString& album) const;
     // A folder below the test's music folder.
     static QString music(const QString& relative = QString());
 };
