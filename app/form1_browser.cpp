@@ -64,8 +64,8 @@ void form1::unloader() {
     Picture1->setUpdatesEnabled(true);
 }
 
+// The grid rebuilt on the library as it now is (unloader lists the albums afresh).
 void form1::libraryChanged() {
-    albumlister();
     if (X == 0) X = 1;
     unloader();
 }
