@@ -1,5 +1,6 @@
 #include "platform/tags/id3v2frames.h"
 
+#include "platform/tags/id3v2splice.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/attachedpictureframe.h>
@@ -121,7 +122,7 @@ bool fits(Attribute attribute, const QString& text) {
 
 } // namespace
 
-Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag) : m_tag(tag) {}
+Id3v2Frames::Id3v2Frames(TagLib::ID3v2::Tag& tag, Id3v2Splice* splice) : m_tag(tag), m_splice(splice) {}
 
 QList<Frame*> Id3v2Frames::frames(Attribute attribute) const {
     QList<Frame*> plain = framesWithId(frameId(attribute));
@@ -162,14 +163,32 @@ TagFile::AllValues Id3v2Frames::allValues() const {
     return all;
 }
 
+void Id3v2Frames::remove(Frame* frame) {
+    if (m_splice) m_splice->forget(frame);
+    m_tag.removeFrame(frame);
+}
+
+// The older frames hold a date in parts: the year in one, the day and the time in others
+// (those of v2.2 among them). A new year replaces the whole date, so no reader puts the
+// old day beside it.
+void Id3v2Frames::removeDateParts() {
+    for (const char* id : {"TDAT", "TIME", "TDA", "TIM"})
+        for (Frame* frame : framesWithId(id))
+            remove(frame);
+}
+
 bool Id3v2Frames::replaceValue(Attribute attribute, int position, const QString& text) {
     if (!fits(attribute, text)) return false;
-    frames(attribute)[position]->setText(toTagString(text));
+    if (attribute == Attribute::Year) removeDateParts();
+    Frame* frame = frames(attribute)[position];
+    if (m_splice) m_splice->forget(frame);
+    frame->setText(toTagString(text));
     return true;
 }
 
 bool Id3v2Frames::appendValue(Attribute attribute, const QString& text) {
     if (!fits(attribute, text)) return false;
+    if (attribute == Attribute::Year) removeDateParts();
     std::unique_ptr<Frame> frame = newFrame(attribute);
     frame->setText(toTagString(text));
     m_tag.addFrame(frame.release());
@@ -177,7 +196,8 @@ bool Id3v2Frames::appendValue(Attribute attribute, const QString& text) {
 }
 
 void Id3v2Frames::removeValue(Attribute attribute, int position) {
-    m_tag.removeFrame(frames(attribute)[position]);
+    if (attribute == Attribute::Year) removeDateParts();
+    remove(frames(attribute)[position]);
 }
 
 QList<TagLib::ID3v2::AttachedPictureFrame*> Id3v2Frames::pictureFrames() const {
@@ -209,7 +229,7 @@ void Id3v2Frames::appendPicture(const TagPicture& picture) {
 }
 
 void Id3v2Frames::removePicture(int position) {
-    m_tag.removeFrame(pictureFrames()[position]);
+    remove(pictureFrames()[position]);
 }
 
 TagLib::ID3v2::Version Id3v2Frames::versionToWrite(bool readFromFile) const {

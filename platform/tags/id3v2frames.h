@@ -12,10 +12,13 @@ class Tag;
 
 namespace tags {
 
+class Id3v2Splice;
+
 // The attributes of an ID3v2 tag, one frame per value, as MP3 and WAV files hold them.
 class Id3v2Frames {
 public:
-    explicit Id3v2Frames(TagLib::ID3v2::Tag& tag);
+    // A change to a frame is told to `splice` first, where the tag is written through one.
+    explicit Id3v2Frames(TagLib::ID3v2::Tag& tag, Id3v2Splice* splice = nullptr);
 
     QList<TagValue> values(Attribute attribute) const;
     // The values of every attribute, from one pass over the tag's frames.
@@ -36,7 +39,11 @@ private:
     QList<TagLib::ID3v2::Frame*> frames(Attribute attribute) const;
     QList<TagLib::ID3v2::Frame*> framesWithId(const TagLib::ByteVector& id) const;
     QList<TagLib::ID3v2::AttachedPictureFrame*> pictureFrames() const;
+    void remove(TagLib::ID3v2::Frame* frame);
+    void removeDateParts();
+
     TagLib::ID3v2::Tag& m_tag;
+    Id3v2Splice* m_splice;
 };
 
 } // namespace tags

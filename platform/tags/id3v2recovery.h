@@ -11,11 +11,25 @@ class Tag;
 
 namespace tags {
 
-// The ID3v2 tag at the start of the stream as it stands, when TagLib read only part of it.
-// TagLib stops reading a tag at the first frame it cannot take (an empty one, for
-// instance), and a tag written back from that reading keeps none of the frames after it.
-// The tag returned is read from the frames with the empty ones left out; nothing is
-// returned when TagLib read every frame there is. `parsed` is what TagLib made of the tag.
-std::unique_ptr<TagLib::ID3v2::Tag> recoverId3v2(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed);
+// What TagLib's reading of the ID3v2 tag at the start of a stream missed. TagLib stops
+// reading a tag at the first frame it cannot take (an empty one, or one whose id is no
+// id), and a tag written back from that reading keeps none of the frames after it.
+struct Id3v2Reading {
+    // The tag read from the frames with the ones TagLib cannot take left out; nothing
+    // when TagLib read every frame there is, or none could be read past the one it
+    // stopped at.
+    std::unique_ptr<TagLib::ID3v2::Tag> recovered;
+    // Whether every frame of the tag was read: a tag with frames left out must not be
+    // written.
+    bool inFull = true;
+};
+
+// `parsed` is what TagLib made of the tag.
+Id3v2Reading recoverId3v2(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed);
+
+// Text marked UTF-8 whose bytes are no UTF-8 (Latin-1 text, as a common fault has it) is
+// read by TagLib as empty: such frames of `tag`, read from the stream, are given the text
+// their bytes plainly hold, read as Latin-1.
+void readMisencodedText(TagLib::IOStream& stream, TagLib::ID3v2::Tag& tag);
 
 } // namespace tags

@@ -1,7 +1,7 @@
 #include "platform/tags/mpegtagfile.h"
 
 #include "platform/tags/id3v2frames.h"
-#include "platform/tags/id3v2recovery.h"
+#include "platform/tags/id3v2splice.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/id3v1tag.h>
@@ -25,8 +25,11 @@ unsigned int leadingNumber(const QString& text) {
 MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
     : TagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false),
       m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
-      m_version(Id3v2Frames(m_id3v2).versionToWrite(m_file.hasID3v2Tag())),
-      m_recovered(m_file.hasID3v2Tag() ? recoverId3v2(*this->stream(), m_id3v2) : nullptr) {}
+      m_version(m_file.hasID3v2Tag() ? m_id3v2.header()->majorVersion() : 3) {
+    if (!m_file.hasID3v2Tag()) return;
+    m_reading = recoverId3v2(*this->stream(), m_id3v2);
+    readMisencodedText(*this->stream(), id3v2Tag());
+}
 
 MpegTagFile::~MpegTagFile() = default;
 
@@ -35,8 +38,17 @@ bool MpegTagFile::isValid() {
     return m_file.isValid() && m_file.firstFrameOffset() >= 0;
 }
 
+TagLib::ID3v2::Tag& MpegTagFile::id3v2Tag() const {
+    return m_reading.recovered ? *m_reading.recovered : m_id3v2;
+}
+
 Id3v2Frames MpegTagFile::id3v2() const {
-    return Id3v2Frames(m_recovered ? *m_recovered : m_id3v2);
+    return Id3v2Frames(id3v2Tag());
+}
+
+Id3v2Frames MpegTagFile::editableId3v2() {
+    if (!m_splice) m_splice = std::make_unique<Id3v2Splice>(id3v2Tag());
+    return Id3v2Frames(id3v2Tag(), m_splice.get());
 }
 
 QList<TagValue> MpegTagFile::values(Attribute attribute) {
@@ -119,7 +131,7 @@ void MpegTagFile::updateId3v1(Attribute attribute) {
 
 // A value that only the ID3v1 tag holds is changed by giving the ID3v2 tag the new one.
 bool MpegTagFile::replaceValue(Attribute attribute, int position, const QString& text) {
-    Id3v2Frames tag = id3v2();
+    Id3v2Frames tag = editableId3v2();
     const bool own = !tag.values(attribute).isEmpty();
     if (!(own ? tag.replaceValue(attribute, position, text) : tag.appendValue(attribute, text))) return false;
     updateId3v1(attribute);
@@ -129,7 +141,7 @@ bool MpegTagFile::replaceValue(Attribute attribute, int position, const QString&
 // A value that only the ID3v1 tag holds moves into the ID3v2 tag first, so that it keeps
 // its place before the new one.
 bool MpegTagFile::appendValue(Attribute attribute, const QString& text) {
-    Id3v2Frames tag = id3v2();
+    Id3v2Frames tag = editableId3v2();
     if (tag.values(attribute).isEmpty())
         for (const TagValue& value : id3v1Values(attribute))
             tag.appendValue(attribute, value.text);
@@ -139,7 +151,7 @@ bool MpegTagFile::appendValue(Attribute attribute, const QString& text) {
 }
 
 void MpegTagFile::removeValue(Attribute attribute, int position) {
-    Id3v2Frames tag = id3v2();
+    Id3v2Frames tag = editableId3v2();
     if (!tag.values(attribute).isEmpty()) tag.removeValue(attribute, position);
     updateId3v1(attribute);
 }
@@ -153,16 +165,19 @@ qsizetype MpegTagFile::pictureCount() {
 }
 
 void MpegTagFile::appendPicture(const TagPicture& picture) {
-    id3v2().appendPicture(picture);
+    editableId3v2().appendPicture(picture);
 }
 
 void MpegTagFile::removePicture(int position) {
-    id3v2().removePicture(position);
+    editableId3v2().removePicture(position);
 }
 
+// The tags at the end go first: the ID3v2 tag is written in place of the old one by its
+// own means, after which TagLib's positions no longer hold.
 bool MpegTagFile::save() {
-    const int tags = TagLib::MPEG::File::ID3v2 | (m_file.hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0);
-    return m_file.save(tags, TagLib::File::StripNone, m_version, TagLib::File::DoNotDuplicate);
+    if (m_file.hasID3v1Tag() && !m_file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripNone))
+        return false;
+    return !m_splice || m_splice->write(*stream(), id3v2Tag(), m_version);
 }
 
 } // namespace tags

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tags/id3v2recovery.h"
 #include "platform/tags/tagfile.h"
 
 #include <taglib/id3v2.h>
@@ -8,11 +9,13 @@
 namespace tags {
 
 class Id3v2Frames;
+class Id3v2Splice;
 
 // An MP3 file: its ID3v2 tag, and for each attribute that the ID3v2 tag lacks, the field
-// of its ID3v1 tag. Writing keeps the tag's ID3v2 version (v2.3 for a new tag), adds no
-// ID3v1 tag, and keeps an existing ID3v1 tag in step with what was changed; a value that
-// only the ID3v1 tag held moves into the ID3v2 tag when it is changed.
+// of its ID3v1 tag. Writing keeps the tag's ID3v2 version (v2.3 for a new tag) and every
+// frame that the change did not touch as it was, adds no ID3v1 tag, and keeps an existing
+// ID3v1 tag in step with what was changed; a value that only the ID3v1 tag held moves
+// into the ID3v2 tag when it is changed.
 class MpegTagFile : public TagFile {
 public:
     explicit MpegTagFile(std::unique_ptr<TagLib::IOStream> stream);
@@ -30,23 +33,28 @@ public:
     void removePicture(int position) override;
 
     bool save() override;
-    bool readInFull() const override { return !m_recovered; }
+    bool readInFull() const override { return m_reading.inFull; }
 
 protected:
     const TagLib::File& file() const override { return m_file; }
     bool isValid() override;
 
 private:
+    TagLib::ID3v2::Tag& id3v2Tag() const;
     Id3v2Frames id3v2() const;
+    // The tag to change: the first change starts to keep track of the frames it touches.
+    Id3v2Frames editableId3v2();
     QList<TagValue> id3v1Values(Attribute attribute) const;
     void updateId3v1(Attribute attribute);
 
     TagLib::MPEG::File m_file;
     TagLib::ID3v2::Tag& m_id3v2;
     TagLib::ID3v1::Tag& m_id3v1;
-    TagLib::ID3v2::Version m_version;
-    // The ID3v2 tag as the file holds it, where TagLib read only part of it.
-    std::unique_ptr<TagLib::ID3v2::Tag> m_recovered;
+    // The major version of the file's ID3v2 tag, 3 for a new one.
+    unsigned int m_version;
+    // Holds the ID3v2 tag as the file holds it, where TagLib read only part of it.
+    Id3v2Reading m_reading;
+    std::unique_ptr<Id3v2Splice> m_splice;
 };
 
 } // namespace tags
