@@ -4,6 +4,7 @@
 #include "platform/tags/id3v2splice.h"
 #include "platform/tags/tagtext.h"
 
+#include <taglib/apetag.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
@@ -20,11 +21,21 @@ unsigned int leadingNumber(const QString& text) {
     return text.left(digits).toUInt();
 }
 
+// The key of an attribute's item in an APEv2 tag.
+TagLib::String apeKey(Attribute attribute) {
+    static const std::array<const char*, attributeCount> keys = {
+        "TITLE",     "ARTIST", "ALBUM",     "GENRE",   "TRACK",          "YEAR",     "COMMENT",
+        "COPYRIGHT", "LYRICS", "ENCODEDBY", "RELATED", "ORIGINALARTIST", "COMPOSER",
+    };
+    return keys[slot(attribute)];
+}
+
 } // namespace
 
 MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
     : TagFile(std::move(stream)), m_file(this->stream(), TagLib::ID3v2::FrameFactory::instance(), false),
       m_id3v2(*m_file.ID3v2Tag(true)), m_id3v1(*m_file.ID3v1Tag(true)),
+      m_ape(m_file.hasAPETag() ? m_file.APETag() : nullptr),
       m_version(m_file.hasID3v2Tag() ? m_id3v2.header()->majorVersion() : 3) {
     if (!m_file.hasID3v2Tag()) return;
     m_reading = recoverId3v2(*this->stream(), m_id3v2);
@@ -53,15 +64,29 @@ Id3v2Frames MpegTagFile::editableId3v2() {
 
 QList<TagValue> MpegTagFile::values(Attribute attribute) {
     const QList<TagValue> own = id3v2().values(attribute);
-    return own.isEmpty() && m_file.hasID3v1Tag() ? id3v1Values(attribute) : own;
+    return own.isEmpty() ? otherTagValues(attribute) : own;
 }
 
 TagFile::AllValues MpegTagFile::allValues() {
     AllValues all = id3v2().allValues();
-    if (m_file.hasID3v1Tag())
-        for (Attribute attribute : allAttributes)
-            if (all[slot(attribute)].isEmpty()) all[slot(attribute)] = id3v1Values(attribute);
+    for (Attribute attribute : allAttributes)
+        if (all[slot(attribute)].isEmpty()) all[slot(attribute)] = otherTagValues(attribute);
     return all;
+}
+
+QList<TagValue> MpegTagFile::otherTagValues(Attribute attribute) const {
+    QList<TagValue> values = m_ape ? apeValues(attribute) : QList<TagValue>();
+    return values.isEmpty() && m_file.hasID3v1Tag() ? id3v1Values(attribute) : values;
+}
+
+QList<TagValue> MpegTagFile::apeValues(Attribute attribute) const {
+    QList<TagValue> values;
+    const TagLib::APE::ItemListMap& items = m_ape->itemListMap();
+    const auto found = items.find(apeKey(attribute));
+    if (found == items.end() || found->second.type() != TagLib::APE::Item::Text) return values;
+    for (const TagLib::String& value : found->second.values())
+        values.append({toQString(value), QStringLiteral("STRING")});
+    return values;
 }
 
 QList<TagValue> MpegTagFile::id3v1Values(Attribute attribute) const {
@@ -96,8 +121,22 @@ QList<TagValue> MpegTagFile::id3v1Values(Attribute attribute) const {
     return {{text, QStringLiteral("STRING")}};
 }
 
-// Gives the ID3v1 field of a changed attribute the attribute's first value in the ID3v2
-// tag, or clears it when that has none.
+// The tags beside the ID3v2 tag follow a changed attribute, so that no two tags of the
+// file disagree: the APEv2 item takes the attribute's values in the ID3v2 tag, the ID3v1
+// field the first of them; an attribute that the ID3v2 tag no longer holds is cleared.
+void MpegTagFile::updateOtherTags(Attribute attribute) {
+    if (m_ape) {
+        TagLib::StringList texts;
+        for (const TagValue& value : id3v2().values(attribute))
+            texts.append(toTagString(value.text));
+        if (texts.isEmpty())
+            m_ape->removeItem(apeKey(attribute));
+        else
+            m_ape->setItem(apeKey(attribute), TagLib::APE::Item(apeKey(attribute), texts));
+    }
+    updateId3v1(attribute);
+}
+
 void MpegTagFile::updateId3v1(Attribute attribute) {
     if (!m_file.hasID3v1Tag()) return;
     TagLib::ID3v1::Tag& tag = m_id3v1;
@@ -129,31 +168,31 @@ void MpegTagFile::updateId3v1(Attribute attribute) {
     }
 }
 
-// A value that only the ID3v1 tag holds is changed by giving the ID3v2 tag the new one.
-bool MpegTagFile::replaceValue(Attribute attribute, int position, const QString& text) {
+// The values that only another tag holds move into the ID3v2 tag before they change, so
+// that the attribute's other values keep their places.
+Id3v2Frames MpegTagFile::editableValues(Attribute attribute) {
     Id3v2Frames tag = editableId3v2();
-    const bool own = !tag.values(attribute).isEmpty();
-    if (!(own ? tag.replaceValue(attribute, position, text) : tag.appendValue(attribute, text))) return false;
-    updateId3v1(attribute);
+    if (tag.values(attribute).isEmpty())
+        for (const TagValue& value : otherTagValues(attribute))
+            tag.appendValue(attribute, value.text);
+    return tag;
+}
+
+bool MpegTagFile::replaceValue(Attribute attribute, int position, const QString& text) {
+    if (!editableValues(attribute).replaceValue(attribute, position, text)) return false;
+    updateOtherTags(attribute);
     return true;
 }
 
-// A value that only the ID3v1 tag holds moves into the ID3v2 tag first, so that it keeps
-// its place before the new one.
 bool MpegTagFile::appendValue(Attribute attribute, const QString& text) {
-    Id3v2Frames tag = editableId3v2();
-    if (tag.values(attribute).isEmpty())
-        for (const TagValue& value : id3v1Values(attribute))
-            tag.appendValue(attribute, value.text);
-    if (!tag.appendValue(attribute, text)) return false;
-    updateId3v1(attribute);
+    if (!editableValues(attribute).appendValue(attribute, text)) return false;
+    updateOtherTags(attribute);
     return true;
 }
 
 void MpegTagFile::removeValue(Attribute attribute, int position) {
-    Id3v2Frames tag = editableId3v2();
-    if (!tag.values(attribute).isEmpty()) tag.removeValue(attribute, position);
-    updateId3v1(attribute);
+    editableValues(attribute).removeValue(attribute, position);
+    updateOtherTags(attribute);
 }
 
 QList<TagPicture> MpegTagFile::pictures() {
@@ -175,8 +214,9 @@ void MpegTagFile::removePicture(int position) {
 // The tags at the end go first: the ID3v2 tag is written in place of the old one by its
 // own means, after which TagLib's positions no longer hold.
 bool MpegTagFile::save() {
-    if (m_file.hasID3v1Tag() && !m_file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripNone))
-        return false;
+    const int others =
+        (m_file.hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0) | (m_ape ? TagLib::MPEG::File::APE : 0);
+    if (others != 0 && !m_file.save(others, TagLib::File::StripNone)) return false;
     return !m_splice || m_splice->write(*stream(), id3v2Tag(), m_version);
 }
 

@@ -1,0 +1,306 @@
+#include "platform/tags/tagcomponent.h"
+#include "tests/platform/tags/tagtestsupport.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <taglib/apeitem.h>
+#include <taglib/apetag.h>
+#include <taglib/mpegfile.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+using tags::ResultCode;
+using tags::TagComponent;
+
+namespace {
+
+QByteArray syncSafe(quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int i = 3; i >= 0; --i, value >>= 7)
+        bytes[i] = static_cast<char>(value & 0x7F);
+    return bytes;
+}
+
+// One frame of an ID3v2 tag of the version given (2, 3 or 4), its body as it stands.
+QByteArray frame(int version, const QByteArray& id, const QByteArray& body) {
+    const auto size = static_cast<quint32>(body.size());
+    if (version == 2) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(size, bytes.data());
+        return id + bytes.mid(1) + body;
+    }
+    QByteArray bytes(4, '\0');
+    qToBigEndian(size, bytes.data());
+    return id + (version == 4 ? syncSafe(size) : bytes) + QByteArray(2, '\0') + body;
+}
+
+enum Encoding : char { Latin1 = 0, Utf8 = 3 };
+
+QByteArray text(const QByteArray& bytes, Encoding encoding = Latin1) {
+    return QByteArray(1, encoding) + bytes;
+}
+
+QByteArray id3v2Tag(int version, const QByteArray& frames) {
+    const QByteArray padded = frames + QByteArray(32, '\0');
+    return "ID3" + QByteArray(1, static_cast<char>(version)) + QByteArray(2, '\0') +
+           syncSafe(static_cast<quint32>(padded.size())) + padded;
+}
+
+struct Id3v2Layout {
+    int version = 0;
+    // Every frame as the file holds it, by id.
+    std::multimap<QByteArray, QByteArray> frames;
+};
+
+// The tag at the start of the file, walked frame by frame as a reader of the standard would.
+Id3v2Layout id3v2Of(const QByteArray& file) {
+    Id3v2Layout layout;
+    if (!file.startsWith("ID3")) return layout;
+    layout.version = file[3];
+    quint32 size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | static_cast<uchar>(file[i]);
+    const QByteArray body = file.mid(10, size);
+    const int idSize = layout.version == 2 ? 3 : 4;
+    const int headerSize = layout.version == 2 ? 6 : 10;
+    for (qsizetype at = 0; at + headerSize <= body.size() && body[at] != '\0';) {
+        quint32 length = 0;
+        for (int i = idSize; i < (layout.version == 2 ? 6 : 8); ++i)
+            length = (length << (layout.version == 4 ? 7 : 8)) | static_cast<uchar>(body[at + i]);
+        layout.frames.emplace(body.mid(at, idSize), body.mid(at, headerSize + length));
+        at += headerSize + length;
+    }
+    return layout;
+}
+
+// The MPEG frames of a file: what lies between the tags at its start and at its end.
+QByteArray mpegAudio(const QByteArray& file) {
+    qsizetype start = 0;
+    if (file.startsWith("ID3")) {
+        quint32 size = 0;
+        for (int i = 6; i < 10; ++i)
+            size = (size << 7) | static_cast<uchar>(file[i]);
+        start = 10 + size;
+    }
+    qsizetype end = file.size();
+    if (file.mid(end - 128, 3) == "TAG") end -= 128;
+    if (file.mid(end - 32, 8) == "APETAGEX") {
+        const quint32 size = qFromLittleEndian<quint32>(file.constData() + end - 20);
+        const quint32 flags = qFromLittleEndian<quint32>(file.constData() + end - 12);
+        end -= size + ((flags & 0x80000000u) ? 32 : 0);
+    }
+    return file.mid(start, end - start);
+}
+
+// The items of the file's APEv2 tag, each as TagLib renders it.
+std::map<QString, QByteArray> apeItemsOf(const QString& path) {
+    std::map<QString, QByteArray> items;
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    if (!file.hasAPETag()) return items;
+    for (const auto& [key, item] : file.APETag()->itemListMap())
+        items[QString::fromStdString(key.to8Bit(true))] =
+            QByteArray(item.render().data(), static_cast<qsizetype>(item.render().size()));
+    return items;
+}
+
+QString apeTextOf(const QString& path, const char* key) {
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    return file.hasAPETag()
+               ? QString::fromStdWString(file.APETag()->itemListMap()[key].toString().toWString())
+               : QString();
+}
+
+QString mp3With(const QByteArray& tag) {
+    const QString path = copyFixture("blank.mp3");
+    writeFile(path, tag + fileBytes(path));
+    return path;
+}
+
+QString apeOnlyMp3() {
+    const QString path = copyFixture("blank.mp3");
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    TagLib::APE::Tag* ape = file.APETag(true);
+    ape->setItem("TITLE", TagLib::APE::Item("TITLE", "Old Title"));
+    ape->setItem("ARTIST", TagLib::APE::Item("ARTIST", "Old Artist"));
+    ape->setItem("YEAR", TagLib::APE::Item("YEAR", "1999"));
+    ape->setItem("COMPOSER", TagLib::APE::Item("COMPOSER", "Old Composer"));
+    ape->setItem("REPLAYGAIN_TRACK_GAIN", TagLib::APE::Item("REPLAYGAIN_TRACK_GAIN", "-6.20 dB"));
+    file.save(TagLib::MPEG::File::APE, TagLib::File::StripNone);
+    return path;
+}
+
+// The five values the tag editor writes, each outside ASCII where the field allows.
+struct Write {
+    const char* name;
+    QString value;
+    // The ids of the frames that hold the value: these are meant to change.
+    QList<QByteArray> frameIds;
+    const char* apeKey;
+};
+const QList<Write> fiveWrites = {
+    {"Title", QString::fromUtf8("Tïtel ünd Ñame"), {"TIT2", "TT2"}, "TITLE"},
+    {"Author", QString::fromUtf8("Sigur Rós"), {"TPE1", "TP1"}, "ARTIST"},
+    {"WM/AlbumTitle", QString::fromUtf8("Ágætis byrjun 日本"), {"TALB", "TAL"}, "ALBUM"},
+    {"WM/TrackNumber", "7", {"TRCK", "TRK"}, "TRACK"},
+    // The year replaces the whole date: the day and time of the old one go with it.
+    {"WM/Year", "1987", {"TDRC", "TYER", "TYE", "TDAT", "TDA", "TIME", "TIM"}, "YEAR"},
+};
+
+QStringList readAll(TagComponent& component, const QString& path) {
+    EventRecorder events(component);
+    EXPECT_EQ(component.ReadAttributes(path), ResultCode::Success);
+    QStringList read;
+    for (const TagEvent& event : events.tags)
+        read << event.name + "=" + event.value;
+    return read;
+}
+
+QStringList without(QStringList values, const QStringList& names) {
+    values.removeIf([&](const QString& value) { return names.contains(value.section('=', 0, 0)); });
+    return values;
+}
+
+ResultCode writeOne(TagComponent& component, const QString& path, const Write& write) {
+    EventRecorder events(component);
+    component.ReadAttributes(path);
+    for (const TagEvent& event : events.tags)
+        if (event.name == write.name)
+            return component.ModifyAttribute(path, event.index, write.name, write.value);
+    return component.AddAttribute(path, write.name, write.value);
+}
+
+// The frames of the other ids, each shown as its id and its bytes in hex.
+QStringList framesOtherThan(const std::multimap<QByteArray, QByteArray>& frames,
+                            const QList<QByteArray>& ids) {
+    QStringList shown;
+    for (const auto& [id, bytes] : frames)
+        if (!ids.contains(id)) shown << QString::fromLatin1(id.toPercentEncoding() + " " + bytes.toHex());
+    shown.sort();
+    return shown;
+}
+
+std::map<QString, QByteArray> itemsOtherThan(std::map<QString, QByteArray> items, const QStringList& keys) {
+    std::erase_if(items, [&](const auto& entry) { return keys.contains(entry.first); });
+    return items;
+}
+
+struct Case {
+    const char* what;
+    std::function<QString()> make;
+    // Attributes as they read before any write, where the case is about reading.
+    QStringList readsAs;
+    bool refused = false;
+};
+
+} // namespace
+
+// Each of the five values is written in turn. After each write the value reads back, and
+// every frame (or APEv2 item) that no write so far meant to change is in the file byte for
+// byte, as is the audio; the tag keeps its version, and an APEv2 tag beside it agrees.
+TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
+    const QByteArray rva = QByteArray::fromHex("0310000200010004");
+    const Case cases[] = {
+        {"ID3v2.2 with a volume adjustment and a date",
+         [&] {
+             return mp3With(id3v2Tag(2, frame(2, "TT2", text("Old Title")) +
+                                            frame(2, "TP1", text("Old Artist")) +
+                                            frame(2, "TYE", text("2010")) + frame(2, "TDA", text("0304")) +
+                                            frame(2, "RVA", rva) + frame(2, "TCM", text("Composer")) +
+                                            frame(2, "COM", text(QByteArray("eng\0Note", 8)))));
+         },
+         {"Title=Old Title", "Author=Old Artist", "WM/Year=2010", "Description=Note",
+          "WM/Composer=Composer"}},
+        {"ID3v2.3 with frames v2.4 dropped or renamed",
+         [&] {
+             return mp3With(id3v2Tag(
+                 3, frame(3, "TIT2", text("Old Title")) + frame(3, "TYER", text("2001")) +
+                        frame(3, "TDAT", text("2512")) +
+                        frame(3, "RVAD", QByteArray::fromHex("03100002000100040000")) +
+                        frame(3, "EQUA", QByteArray::fromHex("1080000010")) +
+                        frame(3, "TSIZ", text("123456")) + frame(3, "TRDA", text("June 2nd")) +
+                        frame(3, "TDOR", text("1998-01-01")) + frame(3, "TDRL", text("1999-02-03"))));
+         },
+         {"Title=Old Title", "WM/Year=2001-12-25"}},
+        {"ID3v2.4 with Latin-1 bytes in frames marked UTF-8",
+         [&] {
+             return mp3With(id3v2Tag(
+                 4, frame(4, "TIT2", text("Caf\xe9", Utf8)) + frame(4, "TPE1", text("Bj\xf6rk", Utf8)) +
+                        frame(4, "TCOM", text("G\xe9rard", Utf8)) +
+                        frame(4, "COMM", text(QByteArray("eng\0", 4) + "R\xe9sum\xe9", Utf8)) +
+                        frame(4, "TOPE", text(QString::fromUtf8("Ørjan").toUtf8(), Utf8))));
+         },
+         {QString::fromUtf8("Title=Café"), QString::fromUtf8("Author=Björk"),
+          QString::fromUtf8("Description=Résumé"), QString::fromUtf8("WM/OriginalArtist=Ørjan"),
+          QString::fromUtf8("WM/Composer=Gérard")}},
+        {"ID3v2.4 with a year and a day of the older frames",
+         [&] {
+             return mp3With(id3v2Tag(4, frame(4, "TIT2", text("Old Title")) + frame(4, "TYER", text("1999")) +
+                                            frame(4, "TDAT", text("0105")) + frame(4, "TIME", text("1230"))));
+         },
+         {"Title=Old Title", "WM/Year=1999"}},
+        {"a frame whose id is no id",
+         [&] {
+             return mp3With(id3v2Tag(4, frame(4, "TIT2", text("Old Title")) +
+                                            frame(4, QByteArray("T\0T2", 4), text("Odd")) +
+                                            frame(4, "TALB", text("Old Album"))));
+         },
+         {"Title=Old Title", "WM/AlbumTitle=Old Album"},
+         true},
+        {"an APEv2 tag only",
+         apeOnlyMp3,
+         {"Title=Old Title", "Author=Old Artist", "WM/Year=1999", "WM/Composer=Old Composer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.make();
+        const QByteArray before = fileBytes(path);
+        const Id3v2Layout tagBefore = id3v2Of(before);
+        const std::map<QString, QByteArray> apeBefore = apeItemsOf(path);
+        TagComponent component;
+        const QStringList readBefore = readAll(component, path);
+        for (const QString& value : c.readsAs)
+            EXPECT_TRUE(readBefore.contains(value))
+                << value.toStdString() << " in " << readBefore.join(", ").toStdString();
+
+        if (c.refused) {
+            for (const Write& write : fiveWrites)
+                EXPECT_EQ(writeOne(component, path, write), ResultCode::InvalidOrCorruptData) << write.name;
+            EXPECT_TRUE(fileBytes(path) == before);
+            continue;
+        }
+        QStringList written;
+        QList<QByteArray> changedFrames;
+        QStringList changedItems;
+        for (const Write& write : fiveWrites) {
+            SCOPED_TRACE(write.name);
+            ASSERT_EQ(writeOne(component, path, write), ResultCode::Success);
+            written << write.name;
+            changedFrames << write.frameIds;
+            changedItems << write.apeKey;
+
+            const QStringList read = readAll(component, path);
+            EXPECT_TRUE(read.contains(QString(write.name) + "=" + write.value));
+            EXPECT_EQ(without(read, written), without(readBefore, written));
+            const QByteArray after = fileBytes(path);
+            EXPECT_TRUE(mpegAudio(after) == mpegAudio(before));
+            EXPECT_EQ(itemsOtherThan(apeItemsOf(path), changedItems),
+                      itemsOtherThan(apeBefore, changedItems));
+            // A tag beside the ID3v2 tag agrees with it.
+            if (!apeBefore.empty()) {
+                EXPECT_EQ(apeTextOf(path, write.apeKey), write.value);
+            }
+            const Id3v2Layout tagAfter = id3v2Of(after);
+            if (tagBefore.version != 0) {
+                EXPECT_EQ(tagAfter.version, tagBefore.version);
+            }
+            EXPECT_EQ(framesOtherThan(tagAfter.frames, changedFrames),
+                      framesOtherThan(tagBefore.frames, changedFrames));
+        }
+        // Only the new year is left of the date.
+        for (const char* part : {"TDAT", "TIME", "TDA", "TIM"})
+            EXPECT_EQ(id3v2Of(fileBytes(path)).frames.count(part), 0u) << part;
+    }
+}
