@@ -304,3 +304,42 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
             EXPECT_EQ(id3v2Of(fileBytes(path)).frames.count(part), 0u) << part;
     }
 }
+
+// A v2.2 tag names a picture's format in three letters; a picture added to one reads back
+// as it went in.
+TEST(PreserveId3, APictureAddedToAnId3v22TagReadsBack) {
+    const std::pair<const char*, const char*> pictures[] = {{"cover.jpg", "image/jpeg"},
+                                                            {"cover.png", "image/png"}};
+    for (const auto& [picture, mime] : pictures) {
+        SCOPED_TRACE(picture);
+        const QString path = mp3With(id3v2Tag(2, frame(2, "TT2", text("Old Title"))));
+        TagComponent component;
+        ASSERT_EQ(component.AddPicture(path, fixturePath(picture), "Cover"), ResultCode::Success);
+
+        EventRecorder events(component);
+        ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
+        ASSERT_EQ(events.pictures.size(), 1);
+        EXPECT_TRUE(events.pictures[0].data == fileBytes(fixturePath(picture)));
+        EXPECT_EQ(events.pictures[0].mime, mime);
+        EXPECT_EQ(events.pictures[0].description, "Cover");
+        EXPECT_EQ(id3v2Of(fileBytes(path)).version, 2);
+        EXPECT_TRUE(readAll(component, path).contains("Title=Old Title"));
+    }
+}
+
+// The frames of a v2.4 tag unsynchronised as a whole are kept as they are, so each must
+// say that it is unsynchronised once the tag no longer does.
+TEST(PreserveId3, AnUnsynchronisedId3v24TagKeepsItsFramesReadable) {
+    // "Ärtist" in UTF-16 with its byte order mark FF FE, unsynchronised: FF 00 FE.
+    const QByteArray artist = QByteArray::fromHex("01ff00fec40072007400690073007400");
+    QByteArray tag = id3v2Tag(4, frame(4, "TIT2", text("Old Title")) + frame(4, "TPE1", artist));
+    tag[5] = '\x80';
+    const QString path = mp3With(tag);
+    TagComponent component;
+    ASSERT_TRUE(readAll(component, path).contains(QString::fromUtf8("Author=Ärtist")));
+
+    ASSERT_EQ(writeOne(component, path, fiveWrites[0]), ResultCode::Success);
+    const QStringList read = readAll(component, path);
+    EXPECT_TRUE(read.contains(QString::fromUtf8("Author=Ärtist")));
+    EXPECT_TRUE(read.contains("Title=" + fiveWrites[0].value));
+}
