@@ -12,6 +12,9 @@
 #include <taglib/tiostream.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace tags {
 
 namespace {
@@ -72,6 +75,17 @@ bool isUtf8(const ByteVector& bytes) {
     return !decoder.hasError();
 }
 
+// Gives `frame` the encoding, description and text of `read` when both are of that type.
+template <typename DescribedFrame> bool takeDescribedText(Frame* frame, const Frame* read) {
+    auto* target = dynamic_cast<DescribedFrame*>(frame);
+    const auto* source = dynamic_cast<const DescribedFrame*>(read);
+    if (!target || !source) return false;
+    target->setTextEncoding(source->textEncoding());
+    target->setDescription(source->description());
+    target->setText(source->text());
+    return true;
+}
+
 // Gives `frame` the text of `raw`, the same frame as the file holds it, read as Latin-1.
 void readAsLatin1(Frame* frame, const ByteVector& raw, const TagLib::ID3v2::Header& tagHeader) {
     if (!fieldsStandPlain(raw, tagHeader.majorVersion())) return;
@@ -82,23 +96,13 @@ void readAsLatin1(Frame* frame, const ByteVector& raw, const TagLib::ID3v2::Head
     asLatin1[headerSize] = 0;
     const std::unique_ptr<Frame> read(
         TagLib::ID3v2::FrameFactory::instance()->createFrame(asLatin1, &tagHeader));
-    if (auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame)) {
-        if (const auto* latin1 = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(read.get())) {
-            text->setTextEncoding(TagLib::String::Latin1);
-            text->setText(latin1->fieldList());
-        }
-    } else if (auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame)) {
-        if (const auto* latin1 = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(read.get())) {
-            comment->setTextEncoding(TagLib::String::Latin1);
-            comment->setDescription(latin1->description());
-            comment->setText(latin1->text());
-        }
-    } else if (auto* lyrics = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame)) {
-        if (const auto* latin1 = dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(read.get())) {
-            lyrics->setTextEncoding(TagLib::String::Latin1);
-            lyrics->setDescription(latin1->description());
-            lyrics->setText(latin1->text());
-        }
+    auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame);
+    if (const auto* latin1 = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(read.get());
+        text && latin1) {
+        text->setTextEncoding(latin1->textEncoding());
+        text->setText(latin1->fieldList());
+    } else if (!takeDescribedText<TagLib::ID3v2::CommentsFrame>(frame, read.get())) {
+        takeDescribedText<TagLib::ID3v2::UnsynchronizedLyricsFrame>(frame, read.get());
     }
 }
 

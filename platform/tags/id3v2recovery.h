@@ -16,8 +16,7 @@ namespace tags {
 // id), and a tag written back from that reading keeps none of the frames after it.
 struct Id3v2Reading {
     // The tag read from the frames with the ones TagLib cannot take left out; nothing
-    // when TagLib read every frame there is, or none could be read past the one it
-    // stopped at.
+    // when no frame was left out.
     std::unique_ptr<TagLib::ID3v2::Tag> recovered;
     // Whether every frame of the tag was read: a tag with frames left out must not be
     // written.
