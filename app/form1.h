@@ -311,6 +311,7 @@ private:
     bool libraryEmpty() const;
 
     void applySettings();
+    int largestCover() const;
     void layoutLetterBar();
     void layoutGrid();
     bool jumpToLetter(const QString& letter);

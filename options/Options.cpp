@@ -154,7 +154,10 @@ QString Options::truthText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// The preview never grows past the largest size "OK" allows, which its frame holds: a
+// stored size far beyond it would only cost the memory of a picture stretched to it.
 void Options::showCoverPreview(int size) {
+    size = std::min(size, 5000);
     Image2->resize(forms::px(size), forms::px(size));
     forms::setTop(Label5, size + 340);
 }
