@@ -145,7 +145,10 @@ void form1::applySettings() {
             app::backcolour = *colour;
             forms::setBackColor(this, app::colourFromText(*colour));
         }
-        if (const auto background = row->background; background && *background != QLatin1String("None")) {
+        if (const auto background = row->background; background == QLatin1String("None")) {
+            app::bgimagepath = *background;
+            setBackground(QPixmap());
+        } else if (background) {
             app::bgimagepath =
                 background->isEmpty() ? shell::assetPath(QStringLiteral("files/vis.jpg")) : *background;
             if (const auto picture = forms::LoadPicture(app::bgimagepath))

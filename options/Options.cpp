@@ -255,6 +255,7 @@ void Options::reverter() {
     // The background as the grid build shows it: "None" none, "" the program's own.
     const QString background = Data1.boxes.background.value_or(QString());
     if (background == QLatin1String("None")) {
+        app::bgimagepath = background;
         main.setBackground(QPixmap());
     } else {
         app::bgimagepath =

@@ -506,6 +506,22 @@ TEST_F(Browser, AHugeStoredCoverSizeIsAppliedNoLargerThanThePanel) {
     EXPECT_EQ((*start().Image1)[0]->width(), px(3000));
 }
 
+// "None" in the row is no background picture: each rebuild clears the picture shown, and
+// the right-hand panel's when it shows the background, and names "None" as the
+// background of the windows opened later.
+TEST_F(Browser, ANoneBackgroundClearsThePictureAtEachRebuild) {
+    albums(1);
+    setSetting(QStringLiteral("v19"), QStringLiteral("True"));
+    form1& main = start();
+    ASSERT_FALSE(main.Image6->pixmap().isNull());
+    ASSERT_FALSE(main.Image9->pixmap().isNull());
+    setSetting(QStringLiteral("Val5"), QStringLiteral("None"));
+    main.unloader();
+    EXPECT_TRUE(main.Image6->pixmap().isNull());
+    EXPECT_TRUE(main.Image9->pixmap().isNull());
+    EXPECT_EQ(app::bgimagepath, QStringLiteral("None"));
+}
+
 TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
     albums(1);
     form1& main = start();
