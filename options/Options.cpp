@@ -141,6 +141,17 @@ void Options::closeBinding() {
     Data1.read.reset();
 }
 
+// Leaves the window without saving: the looks shown at once go back as "Cancel" puts them
+// back, and so does the panel look, since the row keeps its own; nothing is written.
+void Options::dropChanges() {
+    if (bound) {
+        reverter();
+        if (const auto borders = app::CBool(Data1.read ? Data1.read->borders : std::nullopt))
+            *borders ? app::raisedpanels() : app::flatpanels();
+    }
+    closeBinding();
+}
+
 void Options::writeChanges() {
     if (!Data1.read) {
         prompts::MsgBox(QStringLiteral("Varlow could not read the settings, so nothing was saved."),
