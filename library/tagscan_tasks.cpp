@@ -205,6 +205,7 @@ void tagscan::showEditorPage() {
     }
     forms::setForeColor(Check1, text);
     Check1->setChecked(false);
+    filingTicked = false;
 }
 
 void tagscan::showDeletePage(bool oneSong) {
