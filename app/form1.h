@@ -311,6 +311,7 @@ private:
     bool libraryEmpty() const;
 
     void applySettings();
+    int largestCover() const;
     void layoutLetterBar();
     void layoutGrid();
     bool jumpToLetter(const QString& letter);
@@ -333,6 +334,7 @@ private:
     void seekToEnd();
     void createJukebox();
     bool isRandomRefill(int index) const;
+    int menuEntryIndex() const;
     void removeFromQueue(int index);
     void selectQueueHead();
     void queueMovesOn(bool mayRefill);
@@ -366,6 +368,8 @@ private:
     std::optional<int> gridHeight; // the grid's height before the queue took its foot
     int skipcount = 0;        // random picks in a row that fell on albums set to skip
     int passedOverInARow = 0; // files passed over since a track last started to play
+    qulonglong queuedEntries = 0; // entries ever queued: each entry's number
+    qulonglong menuEntry = 0;     // the number of the entry the queue's menu was opened on
     // The playlist entry playing, kept apart from the track list's selection, which the
     // user moves: the end of the track counts this entry and moves on from it.
     struct PlayingEntry {

@@ -145,7 +145,10 @@ void form1::applySettings() {
             app::backcolour = *colour;
             forms::setBackColor(this, app::colourFromText(*colour));
         }
-        if (const auto background = row->background; background && *background != QLatin1String("None")) {
+        if (const auto background = row->background; background == QLatin1String("None")) {
+            app::bgimagepath = *background;
+            setBackground(QPixmap());
+        } else if (background) {
             app::bgimagepath =
                 background->isEmpty() ? shell::assetPath(QStringLiteral("files/vis.jpg")) : *background;
             if (const auto picture = forms::LoadPicture(app::bgimagepath))
@@ -174,9 +177,18 @@ void form1::applySettings() {
             firstthumbs = false;
         }
     }
+    thumbsize = std::min(thumbsize, largestCover());
     setCaption(QStringLiteral("Varlow: %1 albums loaded.  Mode = %2").arg(ListAlbums->ListCount()).arg(Mode));
     app::skinloader();
     if (Mode == app::mode::Shuffle) RandomSub();
+}
+
+// The largest cover the grid applies, whatever size the row holds: one that fits the
+// panel (or the smallest size the settings' "OK" allows, on a panel lower than that). A
+// cover that could never show whole would only have every picture stretched to it, at a
+// cost in memory that grows with the square of the size.
+int form1::largestCover() const {
+    return std::max(std::min(forms::Width(Picture1), forms::Height(Picture1)), 1500);
 }
 
 void form1::layoutLetterBar() {

@@ -29,12 +29,19 @@ std::optional<QString> droppedTitle(const QString& name) {
     return std::nullopt;
 }
 
+// Whether a dropped file may be copied: a regular file (a link is followed), so that a
+// pipe or a device, which would block the window or never end, is left out; and not the
+// library file, which is no track.
+bool copyable(const QFileInfo& dropped) {
+    return dropped.isFile() && dropped.canonicalFilePath() != QFileInfo(app::dbpathvar).canonicalFilePath();
+}
+
 // Whether `target` holds the dropped file already: it is that very file, or a copy of it
 // made by an earlier drop.
 bool holdsAlready(const QString& target, const QString& source) {
     const QFileInfo there(target), dropped(source);
     if (there.canonicalFilePath() == dropped.canonicalFilePath()) return true;
-    if (there.size() != dropped.size()) return false;
+    if (!there.isFile() || there.size() != dropped.size()) return false;
     QFile a(target), b(source);
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) return false;
     constexpr qint64 chunk = 1 << 16;
@@ -69,7 +76,7 @@ void form1::Image1_OLEDragDrop(int Index, const QStringList& files) {
     for (const QString& file : files) {
         const QFileInfo dropped(file);
         const auto title = droppedTitle(dropped.fileName());
-        if (!title || dropped.isDir()) continue;
+        if (!title || !copyable(dropped)) continue;
         const QString target = folder + dropped.fileName();
         const bool inFolder =
             QFileInfo::exists(target) ? holdsAlready(target, file) : QFile::copy(file, target);

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 void form1::applyLook() {
     using app::setBack, app::setFore, app::skinPicture;
     setBack(this, app::backcolour);
@@ -115,6 +117,7 @@ void form1::useOwnInterface(bool own) {
 }
 
 void form1::setFirstCoverSize(int twips) {
+    twips = std::min(twips, largestCover());
     QLabel* cover = (*Image1)[0];
     if (forms::Width(cover) != twips) forms::setWidth(cover, twips);
     if (forms::Height(cover) != twips) forms::setHeight(cover, twips);

@@ -337,6 +337,7 @@ private:
     void setGridCell(int column, const QString& text);
     void showTagWriteFailure(tags::ResultCode result);
     void showDisplayNamePreview();
+    void filingBoxClicked(QCheckBox* box);
     void deleteTrack(bool fromDisk);
     void deleteAlbum(bool fromDisk);
     void tellTrashFailures(const QStringList& stayed);
@@ -374,8 +375,9 @@ private:
     QElapsedTimer eventClock;
     QString lastTitle; // the title and album of the track catalogued last, as the progress shows them
     QString lastAlbum;
-    QString paintedColours; // the colours Form_Paint last applied
-    int albumxHold = 0;     // the first album of the page the main window showed before its rebuild
+    QString paintedColours;    // the colours Form_Paint last applied
+    int albumxHold = 0;        // the first album of the page the main window showed before its rebuild
+    bool filingTicked = false; // the user changed a filing box of the editor since it opened
 
     // Cover art and the tag pictures.
     void createPictureMenus();

@@ -147,15 +147,22 @@ bool tagscan::savecomment() {
 }
 
 void tagscan::Check1_Click() {
-    if (checks()) return;
-    const QSignalBlocker quiet(Check1);
-    Check1->setChecked(!Check1->isChecked());
+    filingBoxClicked(Check1);
 }
 
 void tagscan::Check4_Click() {
-    if (checks()) return;
-    const QSignalBlocker quiet(Check4);
-    Check4->setChecked(!Check4->isChecked());
+    filingBoxClicked(Check4);
+}
+
+// A filing box the user changed holds for every track shown after it (grid_Click); one
+// whose comment the file refuses goes back as it was.
+void tagscan::filingBoxClicked(QCheckBox* box) {
+    if (checks()) {
+        filingTicked = true;
+        return;
+    }
+    const QSignalBlocker quiet(box);
+    box->setChecked(!box->isChecked());
 }
 
 void tagscan::txtAlbum_Click() {
@@ -172,7 +179,8 @@ void tagscan::txtArtist_Click() {
 
 // Another track chosen in the grid (by mouse or keys): the row in hand is written, the
 // new track's row and tags are shown, and the display-name boxes preview the rule for it.
-// The preview writes nothing: only a save or a tick does.
+// The preview writes nothing unless the user has changed a filing box since the editor
+// opened: each track shown is then filed as the boxes say, as the tick filed the first.
 void tagscan::grid_Click() {
     const QTableWidgetItem* id = grid->item(grid->currentRow(), 1);
     if (!id || id->text() == Label16->Caption()) return;
@@ -183,8 +191,15 @@ void tagscan::grid_Click() {
     ReadTags(txtSourceFile->Caption());
     unsetCursor();
     LocalImage();
-    Combotxt->setText(scanrules::displayName(txtArtist->text(), txtAlbum->text(), Check1->isChecked(),
-                                             Check4->isChecked()));
+    const QString filed =
+        scanrules::displayName(txtArtist->text(), txtAlbum->text(), Check1->isChecked(), Check4->isChecked());
+    const bool refiled =
+        filed != Combotxt->text() || Check1->isChecked() != (txtDescription->text() == compilation);
+    if (filingTicked && refiled) {
+        checks();
+        return;
+    }
+    Combotxt->setText(filed);
     if (Check1->isChecked())
         txtDescription->setText(compilation);
     else if (txtDescription->text() == compilation)

@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "library/scanrules.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -138,21 +139,23 @@ void tagscan::Command24_Click() {
 
 // A new album name for every track of the album, in the library only: each row takes its
 // own artist (less a leading "The", unless the album's display name starts with one),
-// or the name alone for a compilation.
+// or the name alone for a compilation. The name is filed as the scan files album names,
+// so that it makes a caption and a cover file name as any other album's does.
 void tagscan::OKButton_Click() {
     {
         auto library = app::openLibrary();
         auto rows = library ? library->OpenRecordset(songs::albumNamesToRename(app::selalbum)) : nullptr;
         const bool compilation = Check8->isChecked();
+        const QString name = scanrules::filedAlbum(Text2->text());
         for (; rows && !rows->eof(); rows->MoveNext()) {
             rows->Edit();
             QString artist = rows->text(QStringLiteral("Artist"));
             if (!startsWithThe(app::selalbum) && startsWithThe(artist)) artist = artist.mid(4);
             if (compilation) {
-                rows->setField(QStringLiteral("DisplayName"), Text2->text());
+                rows->setField(QStringLiteral("DisplayName"), name);
                 rows->setField(QStringLiteral("Comment"), QStringLiteral("Compilation"));
             } else {
-                rows->setField(QStringLiteral("DisplayName"), artist + QStringLiteral(" - ") + Text2->text());
+                rows->setField(QStringLiteral("DisplayName"), artist + QStringLiteral(" - ") + name);
             }
             rows->Update();
         }

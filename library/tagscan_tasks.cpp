@@ -75,7 +75,8 @@ void tagscan::Form_Activate() {
         setupCover();
     } else if (mode == QLatin1String("Rename")) {
         setupFromQuery(songs::albumToRename(album), [this](db::Recordset& row) {
-            if (const auto albumName = app::CStr(row.field(0))) Text2->setText(*albumName);
+            if (const auto albumName = app::CStr(row.field(0)))
+                Text2->setText(scanrules::typedName(*albumName));
             // Label2 is also the add page's hint: an album without a comment shows none.
             const auto comment = app::CStr(row.field(1));
             Label2->setCaption(comment.value_or(QString()));
@@ -205,6 +206,7 @@ void tagscan::showEditorPage() {
     }
     forms::setForeColor(Check1, text);
     Check1->setChecked(false);
+    filingTicked = false;
 }
 
 void tagscan::showDeletePage(bool oneSong) {

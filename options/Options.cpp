@@ -141,6 +141,17 @@ void Options::closeBinding() {
     Data1.read.reset();
 }
 
+// Leaves the window without saving: the looks shown at once go back as "Cancel" puts them
+// back, and so does the panel look, since the row keeps its own; nothing is written.
+void Options::dropChanges() {
+    if (bound) {
+        reverter();
+        if (const auto borders = app::CBool(Data1.read ? Data1.read->borders : std::nullopt))
+            *borders ? app::raisedpanels() : app::flatpanels();
+    }
+    closeBinding();
+}
+
 void Options::writeChanges() {
     if (!Data1.read) {
         prompts::MsgBox(QStringLiteral("Varlow could not read the settings, so nothing was saved."),
@@ -154,7 +165,10 @@ QString Options::truthText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// The preview never grows past the largest size "OK" allows, which its frame holds: a
+// stored size far beyond it would only cost the memory of a picture stretched to it.
 void Options::showCoverPreview(int size) {
+    size = std::min(size, 5000);
     Image2->resize(forms::px(size), forms::px(size));
     forms::setTop(Label5, size + 340);
 }
@@ -252,6 +266,7 @@ void Options::reverter() {
     // The background as the grid build shows it: "None" none, "" the program's own.
     const QString background = Data1.boxes.background.value_or(QString());
     if (background == QLatin1String("None")) {
+        app::bgimagepath = background;
         main.setBackground(QPixmap());
     } else {
         app::bgimagepath =

@@ -158,6 +158,7 @@ private:
     void bind();
     void writeChanges();
     void closeBinding();
+    void dropChanges();
     std::optional<QColor> chooseColour();
     std::optional<qreal> chooseFontSize();
     void showCoverPreview(int size);

@@ -14,7 +14,7 @@
 #include <QFileInfo>
 
 void Options::loadscanner() {
-    closeBinding();
+    dropChanges();
     tagscan& scanner = forms::get<tagscan>();
     scanner.showScanPage();
     scanner.ShowModal(&forms::get<form1>());
@@ -40,7 +40,7 @@ QString Options::backupFile(const QString& folder, const QDate& day) {
 // the program folder, or beside the library when the program folder cannot be written
 // (an installed program); the message names where it went.
 void Options::mnubackup_Click() {
-    closeBinding();
+    dropChanges();
     const bool besideProgram = QFileInfo(shell::programFolder()).isWritable();
     const QString folder = besideProgram ? shell::programFolder() : QFileInfo(app::dbpathvar).absolutePath();
     const QString target = backupFile(folder, QDate::currentDate());

@@ -20,11 +20,13 @@
 // The jukebox: a queue of tracks that plays from its head while the user adds more.
 // The queue is two lists kept in step, the texts shown (Jukelist) and the files
 // (jukepathlist); entry 0 is the track playing. Each entry shown also carries whether the
-// random refill added it, so that a real title containing "Varlow" is still counted.
+// random refill added it, so that a real title containing "Varlow" is still counted, and
+// a number of its own, by which the queue's menu finds the entry it was opened on.
 
 namespace {
 
 constexpr int randomRefillRole = Qt::UserRole;
+constexpr int entryNumberRole = Qt::UserRole + 1;
 // The queue takes this much of the grid's height for as long as the jukebox lasts.
 constexpr int queueSpace = 2420;
 
@@ -90,7 +92,9 @@ void form1::selectQueueHead() {
 
 void form1::queueTrack(const QString& text, const QString& path, bool randomRefill) {
     Jukelist->AddItem(text);
-    Jukelist->item(Jukelist->ListCount() - 1)->setData(randomRefillRole, randomRefill);
+    QListWidgetItem* entry = Jukelist->item(Jukelist->ListCount() - 1);
+    entry->setData(randomRefillRole, randomRefill);
+    entry->setData(entryNumberRole, ++queuedEntries);
     jukepathlist->AddItem(path);
     if (Jukelist->ListCount() != 1) return;
     selectQueueHead();
@@ -180,17 +184,30 @@ void form1::jukepic_Click() {
     jukeskip();
 }
 
+// The menu stays open while the music plays on: it remembers the entry it was opened on,
+// since a track ending meanwhile moves the entries and the selection.
 void form1::Jukelist_MouseDown(int Button, int Shift, float X, float Y) {
     (void)Shift;
     (void)X;
     (void)Y;
     mnujbdel->setEnabled(app::jukeedit);
     mnutop->setEnabled(app::jukeedit);
-    if (Button == 1) mnujuke->popup(QCursor::pos());
+    if (Button != 1) return;
+    const QListWidgetItem* entry = Jukelist->item(Jukelist->ListIndex());
+    menuEntry = entry ? entry->data(entryNumberRole).toULongLong() : 0;
+    mnujuke->popup(QCursor::pos());
+}
+
+// Where the entry the queue's menu was opened on stands now; -1 when it has left the queue.
+int form1::menuEntryIndex() const {
+    for (int i = 0; i < Jukelist->ListCount(); ++i)
+        if (Jukelist->item(i)->data(entryNumberRole).toULongLong() == menuEntry) return i;
+    return -1;
 }
 
 void form1::mnujbdel_Click() {
-    const int i = Jukelist->ListIndex();
+    const int i = menuEntryIndex();
+    if (i < 0) return;
     jukepathlist->setListIndex(i);
     if (i == 0) {
         jukeskip();
@@ -201,7 +218,7 @@ void form1::mnujbdel_Click() {
 }
 
 void form1::mnutop_Click() {
-    const int i = Jukelist->ListIndex();
+    const int i = menuEntryIndex();
     if (i < 2) return;
     moveEntry(jukepathlist, i, 1);
     moveEntry(Jukelist, i, 1);

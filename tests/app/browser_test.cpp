@@ -479,6 +479,49 @@ TEST_F(Browser, BadCoverSizesFallBackToTheDefault) {
     EXPECT_EQ((*main.Image1)[1]->x(), px(2720));
 }
 
+// A stored cover size far beyond the panel is applied no larger than the panel fits, so
+// the covers and the pictures stretched to them stay within the window's size whatever
+// the row holds; the row keeps what was typed.
+TEST_F(Browser, AHugeStoredCoverSizeIsAppliedNoLargerThanThePanel) {
+    prepareLibrary();
+    const QString picture = testenv::home() + QStringLiteral("/cover.png");
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(picture));
+    addSong({album(0), QStringLiteral("Track"), QStringLiteral("01"), QVariant(), picture});
+    addSong({album(1), QStringLiteral("Track")});
+    for (const char* stored : {"999999", "100000", "32767"}) {
+        SCOPED_TRACE(stored);
+        setSetting(QStringLiteral("Setting"), QString::fromLatin1(stored));
+        form1& main = start();
+        const QSize panel = main.Picture1->size();
+        EXPECT_EQ(main.X, 1);
+        EXPECT_EQ((*main.Image1)[0]->size(), QSize(px(9615), px(9615)));
+        EXPECT_LE((*main.Image1)[0]->stretchedSize().width(), panel.width());
+        EXPECT_EQ((*main.Image1)[0]->pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
+        EXPECT_EQ(setting(QStringLiteral("Setting")), QString::fromLatin1(stored));
+    }
+    // Within the panel the stored size holds.
+    setSetting(QStringLiteral("Setting"), QStringLiteral("3000"));
+    EXPECT_EQ((*start().Image1)[0]->width(), px(3000));
+}
+
+// "None" in the row is no background picture: each rebuild clears the picture shown, and
+// the right-hand panel's when it shows the background, and names "None" as the
+// background of the windows opened later.
+TEST_F(Browser, ANoneBackgroundClearsThePictureAtEachRebuild) {
+    albums(1);
+    setSetting(QStringLiteral("v19"), QStringLiteral("True"));
+    form1& main = start();
+    ASSERT_FALSE(main.Image6->pixmap().isNull());
+    ASSERT_FALSE(main.Image9->pixmap().isNull());
+    setSetting(QStringLiteral("Val5"), QStringLiteral("None"));
+    main.unloader();
+    EXPECT_TRUE(main.Image6->pixmap().isNull());
+    EXPECT_TRUE(main.Image9->pixmap().isNull());
+    EXPECT_EQ(app::bgimagepath, QStringLiteral("None"));
+}
+
 TEST_F(Browser, LetterBarShowsOverTheStripAndHidesOverTheBackground) {
     albums(1);
     form1& main = start();

@@ -10,10 +10,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,6 +239,41 @@ TEST_F(Drop, NothingIsCopiedWithoutAnAlbumAndItsFolder) {
     EXPECT_EQ(QDir(album()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(testenv::home() + QStringLiteral("/Music")).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(prompter->prompts().empty());
+}
+
+// Only regular files are copied, links followed: a pipe or a device named like a track
+// is left out at once (its copy would wait for a writer, or never end), and so is a link
+// to the library file, which is no track. A link to a track is taken.
+TEST_F(Drop, OnlyRegularFilesAreTakenAndNeverTheLibrary) {
+    form1& main = start();
+    const QString pipe = desktop() + QStringLiteral("Pipe.mp3");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = desktop() + QStringLiteral("Device.mp3");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    const QString library = desktop() + QStringLiteral("Library.mp3");
+    ASSERT_TRUE(QFile::link(libraryPath(), library));
+    const QString linked = desktop() + QStringLiteral("Linked.mp3");
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("Real.mp3"), "real"), linked));
+
+    // Were the pipe opened for reading, this writer would let it go after a while.
+    std::atomic<bool> waiting = true;
+    std::thread writer([&] {
+        for (int i = 0; i < 50 && waiting; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int end = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (end >= 0) ::close(end);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    drop(main, 0, QStringList{pipe, device, library, linked});
+    const qint64 took = clock.elapsed();
+    waiting = false;
+    writer.join();
+
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(added(), QStringList("Linked|" + album() + "Linked.mp3"));
+    EXPECT_EQ(contents(album() + QStringLiteral("Linked.mp3")), QByteArray("real"));
+    EXPECT_EQ(QDir(album()).entryList(QDir::Files | QDir::System), QStringList("Linked.mp3"));
 }
 
 TEST_F(Drop, DataWithoutAFileListIsRefused) {

@@ -191,6 +191,39 @@ TEST_F(Editor, TheDisplayNameFollowsTheTheBoxAndTheCompilationBox) {
               (QStringList{QStringLiteral("The - Live"), QStringLiteral("None")}));
 }
 
+// A filing box the user changed holds for every track shown after it: each is filed as
+// the preview says, row and comment, so that "Done" leaves the album under one name.
+TEST_F(Editor, AFilingBoxTheUserChangedFilesEveryTrackShown) {
+    library();
+    tagscan& editor = openEditor(QStringLiteral("The Band - Live"));
+    ASSERT_FALSE(editor.Check4->isChecked());
+    editor.Check4->click(); // on track 1: "Band - Live"
+    for (int row : {1, 2, 0})
+        choose(editor, row);
+    for (int number : {1, 2, 3})
+        EXPECT_EQ(row(track(number), QStringLiteral("DisplayName")),
+                  QStringList{QStringLiteral("Band - Live")})
+            << number;
+
+    editor.Check1->click(); // on track 1: a compilation, "Live"
+    choose(editor, 1);
+    choose(editor, 2);
+    EXPECT_EQ(editor.Label4->Caption(), QStringLiteral("Album is marked as a Multi-artist Compilation:  It "
+                                                       "will be displayed as:   Live"));
+    editor.Command3->click();
+    for (int number : {1, 2, 3}) {
+        EXPECT_EQ(row(track(number), QStringLiteral("DisplayName, Comment")),
+                  (QStringList{QStringLiteral("Live"), QStringLiteral("Compilation")}))
+            << number;
+        EXPECT_EQ(valuesOf(track(number), QStringLiteral("Description")),
+                  QStringList{QStringLiteral("Compilation")})
+            << number;
+    }
+    const forms::ListBox* albums = forms::get<form1>().ListAlbums;
+    ASSERT_EQ(albums->ListCount(), 1); // the grid shows the album once
+    EXPECT_EQ(albums->List(0), QStringLiteral("Live"));
+}
+
 TEST_F(Editor, ViewingTracksNeverRewritesTheirRows) {
     library();
     // A track marked as a compilation (in the library only) within an album that is not one.

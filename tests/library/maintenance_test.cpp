@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "library/tagscan.h"
+#include "platform/db/database.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -247,6 +248,51 @@ TEST_F(Maintenance, RenamingGivesEachTrackItsOwnArtist) {
             EXPECT_EQ(row[2], QStringLiteral("<null>")) << test.album; // the album column stays
         }
         EXPECT_EQ(names, test.displayNames) << test.album;
+    }
+}
+
+// The new name is filed as the scan files album names: ":", "\\", "/", "*" and the double
+// quote become "-", "?" goes, "&" is doubled for the captions, and nothing left is "Not
+// Specified". The box offers the name as the user reads it, so a name left as it was
+// comes back unchanged.
+TEST_F(Maintenance, RenamingFilesTheNameAsTheScanDoes) {
+    prepareLibrary();
+    const struct {
+        const char* typed; // nullptr: the name the box offers, left as it was
+        bool compilation;
+        const char* displayName;
+        const char* caption; // as the grid shows it
+    } cases[] = {
+        {"Ogg & Roll/Live", false, "Gamma - Ogg && Roll-Live", "Gamma - Ogg & Roll-Live"},
+        {"Why? \"Live\": 1*2\\3", true, "Why -Live-- 1-2-3", "Why -Live-- 1-2-3"},
+        {nullptr, false, "Gamma - Rock && Roll", "Gamma - Rock & Roll"},
+        {"", false, "Gamma - Not Specified", "Gamma - Not Specified"},
+    };
+    const auto albumOf = [](int number) { return QStringLiteral("Gamma - Case %1").arg(number); };
+    const auto pathOf = [&albumOf](int number) { return music(albumOf(number) + QStringLiteral("/1.mp3")); };
+    for (int number = 0; number < std::ssize(cases); ++number)
+        addTrackRow(pathOf(number), albumOf(number), QStringLiteral("T"), QStringLiteral("Gamma"));
+    ASSERT_TRUE(db::Database::OpenDatabase(libraryPath())
+                    ->Execute(QStringLiteral("UPDATE Song SET Album = 'Rock && Roll'")));
+    form1& main = forms::get<form1>();
+    for (int number = 0; number < std::ssize(cases); ++number) {
+        const auto& test = cases[number];
+        const QString album = albumOf(number);
+        const QString path = pathOf(number);
+        tagscan& scanner = openTask(QStringLiteral("Rename"), album,
+                                    [&album](tagscan& window) { window.showRenamePage(album); });
+        EXPECT_EQ(scanner.Text2->text(), QStringLiteral("Rock & Roll"));
+        if (test.typed) scanner.Text2->setText(QString::fromUtf8(test.typed));
+        scanner.Check8->setChecked(test.compilation);
+        scanner.OKButton->click();
+        const QString displayName = QString::fromUtf8(test.displayName);
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT DisplayName FROM Song WHERE Path = '") + app::SqlQuote(path) + u'\''),
+            QList<QStringList>{{displayName}});
+        QStringList shown;
+        for (int slot = 0; slot < main.X; ++slot)
+            if ((*main.Label1)[slot]->Caption() == displayName) shown << (*main.Label1)[slot]->text();
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(test.caption)});
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/shell/shell.h"
 #include "player/mediastrip.h"
 #include "tests/support/testenv.h"
+#include "windows/Statistics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,6 +208,23 @@ TEST_F(Looks, AThemeWithAMissingPictureStillAppliesTheRest) {
     EXPECT_EQ(app::panelcolour, "11053224");
     EXPECT_TRUE(showsSkin("metal-bar"));
     EXPECT_EQ(start.Picture1->frameStyle(), QFrame::Panel | QFrame::Raised);
+}
+
+// A theme without a picture, saved after one with a picture: the main window and the
+// windows opened later show no background picture, only the panel colour.
+TEST_F(Looks, ASavedThemeWithoutAPictureLeavesNoBackgroundAnywhere) {
+    form1& start = main();
+    for (const char* theme : {"Metal Box", "Cool Black"}) {
+        Options& options = open();
+        entry(options.mnuthemes, QString::fromLatin1(theme))->trigger();
+        options.Command1_Click();
+    }
+    EXPECT_EQ(setting("Val5"), "None");
+    EXPECT_TRUE(start.Image6->pixmap().isNull());
+    EXPECT_EQ(app::bgimagepath, "None");
+    const Statistics& statistics = Statistics::open(start);
+    EXPECT_TRUE(statistics.Image2->pixmap().isNull());
+    EXPECT_TRUE(statistics.Picture6->pixmap().isNull());
 }
 
 TEST_F(Looks, AThemeThenCancelKeepsOnlyItsBordersAndRipperPicture) {

@@ -5,6 +5,8 @@
 #include "library/tagscan.h"
 #include "options/Options.h"
 #include "platform/db/database.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
 #include "tests/support/testenv.h"
 
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -84,6 +88,51 @@ TEST_F(Tools, ScanDiskOpensTheScanPageAndDropsWhatTheWindowHeld) {
     EXPECT_EQ(main().tagmode, "TagNew");
     EXPECT_FALSE(forms::isLoaded<Options>());
     EXPECT_EQ(setting("Setting"), "2300");
+}
+
+// "Back-up Database" and "Scan disk for music" leave the window without saving: the looks
+// it showed at once go back to the stored row's, as "Cancel" puts them back, the panel
+// look with them, and the row is not written.
+TEST_F(Tools, LeavingWithoutSavingPutsTheLooksBack) {
+    const std::pair<const char*, std::function<void(Options&)>> ways[] = {
+        {"Back-up Database",
+         [this](Options& options) {
+             prompter->answerMsgBox(prompts::vbOK);
+             options.mnubackup_Click();
+         }},
+        {"Scan disk for music",
+         [](Options& options) {
+             later([] { forms::Unload(forms::get<tagscan>()); });
+             options.Command5_Click();
+         }},
+    };
+    const auto row = [this] {
+        QStringList values;
+        for (const char* column : {"Val2", "Val5", "Colours", "Fonts", "v18", "spare", "sp2"})
+            values << setting(column);
+        return values;
+    };
+    const QStringList stored = row();
+    form1& start = main();
+    const QImage background = shown(start.Image6);
+    const QImage modeButton = shown(start.Image12);
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        Options& options = open();
+        entry(options.mnuthemes, "Red or dead")->trigger();
+        ASSERT_EQ(app::panelcolour, "268390");
+        leave(options);
+        EXPECT_FALSE(forms::isLoaded<Options>());
+        EXPECT_EQ(app::panelcolour, "12556358");
+        EXPECT_EQ(app::textcolour, "16777215");
+        EXPECT_EQ(app::backcolour, "7823400");
+        EXPECT_EQ(forms::BackColor(start.Frame2), forms::colourFromNumber(12556358));
+        EXPECT_EQ(forms::BackColor(&start), forms::colourFromNumber(7823400));
+        EXPECT_EQ(shown(start.Image6), background);
+        EXPECT_EQ(shown(start.Image12), modeButton);
+        EXPECT_EQ(start.Picture1->frameStyle(), QFrame::Panel | QFrame::Raised);
+        EXPECT_EQ(row(), stored);
+    }
 }
 
 } // namespace

@@ -115,6 +115,25 @@ TEST_F(Window, SaveStoresTypedNumbersAndRebuildsTheGrid) {
     }
 }
 
+// A cover size far beyond any screen: "Save" stores it as typed, yet the grid applies no
+// more than its panel fits, and the window, opened again or cancelled, shows no more
+// than its room either.
+TEST_F(Window, AHugeCoverSizeIsStoredButShownNoLargerThanItsRoom) {
+    Options& options = open();
+    options.Text1->setText("999999");
+    options.Command1_Click();
+    EXPECT_EQ(setting("Setting"), "999999");
+    const QSize panel = main().Picture1->size();
+    const int fits = std::min(panel.width(), panel.height());
+    EXPECT_EQ((*main().Image1)[0]->width(), fits);
+
+    Options& again = open();
+    EXPECT_EQ(again.Text1->text(), "999999");
+    EXPECT_EQ(again.Image2->size(), QSize(px(5000), px(5000)));
+    again.Command3_Click();
+    EXPECT_EQ((*main().Image1)[0]->size(), QSize(fits, fits));
+}
+
 TEST_F(Window, SaveWritesEveryBoundColumnAndReadsItBack) {
     Options& options = open();
     // The volume is the main window's, the music folder the scanner's and the ripper's,

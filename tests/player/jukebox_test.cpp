@@ -72,6 +72,20 @@ protected:
                           Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &event);
     }
+    // The queue's menu opened by a left press on entry `index` (the window shown).
+    static void openMenuOn(form1& main, int index) {
+        pressEntry(main.Jukelist, index, Qt::LeftButton);
+        ASSERT_TRUE(main.mnujuke->isVisible());
+    }
+    // The queue T0 … T4 afresh, T0 playing.
+    void queueFive(form1& main) {
+        main.Jukelist->Clear();
+        main.jukepathlist->Clear();
+        for (int i = 0; i < 5; ++i)
+            main.queueTrack(title(i) + QStringLiteral(" - ") + album, pathOf(album, title(i)));
+        settle();
+        ASSERT_EQ(playing(main), pathOf(album, title(0)));
+    }
 };
 
 // Entering the jukebox gives the queue the foot of the grid; entering twice changes
@@ -185,22 +199,19 @@ TEST_F(Jukebox, QueueEditsKeepBothListsInStep) {
         {"top", 2, "0 2 1 3 4", 1, 0, 0},  //
         {"top", 4, "0 4 1 2 3", 1, 0, 0},  //
     };
+    main.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit) + ' ' + std::to_string(c.selected));
-        main.Jukelist->Clear();
-        main.jukepathlist->Clear();
-        for (int i = 0; i < 5; ++i)
-            main.queueTrack(title(i) + QStringLiteral(" - ") + album, pathOf(album, title(i)));
-        settle();
-        ASSERT_EQ(playing(main), pathOf(album, title(0)));
-        main.Jukelist->setListIndex(c.selected);
+        queueFive(main);
         const std::string edit = c.edit;
-        if (edit == "skip")
+        if (edit == "skip") {
+            main.Jukelist->setListIndex(c.selected);
             main.jukepic_Click();
-        else if (edit == "delete")
-            main.mnujbdel->trigger();
-        else
-            main.mnutop->trigger();
+        } else {
+            openMenuOn(main, c.selected);
+            (edit == "delete" ? main.mnujbdel : main.mnutop)->trigger();
+            main.mnujuke->hide();
+        }
         settle();
         EXPECT_EQ(order(main), QString::fromLatin1(c.order));
         EXPECT_EQ(main.Jukelist->ListIndex(), c.shownSelection);
@@ -210,6 +221,40 @@ TEST_F(Jukebox, QueueEditsKeepBothListsInStep) {
     }
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(rank(title(i)), QString()) << i;
+}
+
+// The queue's menu stays open while the music plays on: when the head track ends before
+// an entry is chosen, the entry acts on the queue entry the menu was opened on, wherever
+// it now stands, and on nothing when that entry has left the queue.
+TEST_F(Jukebox, QueueMenuActsOnTheEntryItWasOpenedOnWhenATrackEnds) {
+    form1& main = jukebox(5);
+    main.show();
+    const struct {
+        const char* edit;
+        int openedOn;
+        const char* order; // after the head's end and the edit
+        int playing;
+    } cases[] = {
+        {"delete", 3, "1 2 4", 1},   // T3, now entry 2
+        {"delete", 1, "2 3 4", 2},   // T1 plays by now: deleting it skips it
+        {"delete", 0, "1 2 3 4", 1}, // T0 has ended and left: nothing to delete
+        {"top", 4, "1 4 2 3", 1},    // T4, now entry 3
+        {"top", 2, "1 2 3 4", 1},    // T2 is next by now
+        {"top", 0, "1 2 3 4", 1},    //
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + ' ' + std::to_string(c.openedOn));
+        queueFive(main);
+        openMenuOn(main, c.openedOn);
+        finishTrack();
+        ASSERT_EQ(main.Jukelist->ListIndex(), 0);
+        (std::string(c.edit) == "delete" ? main.mnujbdel : main.mnutop)->trigger();
+        main.mnujuke->hide();
+        settle();
+        EXPECT_EQ(order(main), QString::fromLatin1(c.order));
+        EXPECT_EQ(playing(main), pathOf(album, title(c.playing)));
+        EXPECT_EQ(main.media1->playState(), media::Playing);
+    }
 }
 
 // A queue of one, or a random entry at its head, is skipped by ending the track: the end
