@@ -68,6 +68,12 @@ QList<TagPicture> FlacTagFile::pictures() {
     return flacpictures::toTagPictures(m_file.pictureList());
 }
 
+// A metadata block states its length in 24 bits.
+bool FlacTagFile::canHold(const TagPicture& picture) const {
+    constexpr unsigned int largestBlock = 0xFFFFFF;
+    return flacpictures::toFlacPicture(picture)->render().size() <= largestBlock;
+}
+
 void FlacTagFile::appendPicture(const TagPicture& picture) {
     m_file.addPicture(flacpictures::toFlacPicture(picture).release());
 }

@@ -15,6 +15,7 @@ public:
     explicit FlacTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagPicture> pictures() override;
+    bool canHold(const TagPicture& picture) const override;
     void appendPicture(const TagPicture& picture) override;
     void removePicture(int position) override;
 

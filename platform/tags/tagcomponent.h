@@ -37,7 +37,8 @@ public:
     ResultCode ModifyAttribute(const QString& path, int index, const QString& name, const QString& value);
     ResultCode DeleteAttribute(const QString& path, int index, const QString& name);
     // Embeds the picture file as the front cover: JPEG and PNG as they are, other
-    // pictures converted to JPEG.
+    // pictures converted to JPEG. A picture larger than the file's tag can hold is refused
+    // with PictureTooLarge.
     ResultCode AddPicture(const QString& path, const QString& pictureFile, const QString& description);
 
 signals:

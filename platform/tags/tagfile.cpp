@@ -74,6 +74,18 @@ TagFile::AllValues TagFile::allValues() {
     return all;
 }
 
+// The tightest limit of the formats without a tighter one of their own: an ID3v2 tag states
+// its size in 28 bits. Those of the others (MP4 atoms, ASF objects, Ogg comment fields)
+// have 32 bits.
+bool TagFile::canHold(const TagPicture& picture) const {
+    constexpr qsizetype largestId3v2Tag = 0x0FFFFFFF;
+    // The frame's header and fields besides the texts.
+    constexpr qsizetype frameOverhead = 64;
+    return picture.data.size() + picture.mime.toUtf8().size() + picture.description.toUtf8().size() +
+               frameOverhead <=
+           largestId3v2Tag;
+}
+
 bool TagFile::isWritable() const {
     return !file().readOnly();
 }
