@@ -16,7 +16,6 @@ namespace tags {
 namespace {
 
 constexpr char flacCommentBlock = 4;
-constexpr unsigned int largestFlacBlock = 0xFFFFFF;
 
 template <typename CodecFile>
 std::pair<std::unique_ptr<TagLib::Ogg::File>, TagLib::Ogg::XiphComment*> opened(TagLib::IOStream* stream) {
@@ -124,15 +123,11 @@ bool OggTagFile::save() {
     const TagLib::ByteVector packet = m_file->packet(place->packet);
     if (packet.size() < place->header) return false;
     const TagLib::ByteVector merged = vorbiscomment::merged(packet.mid(place->header), comment());
-    if (merged.isEmpty()) return false;
-    TagLib::ByteVector header = packet.mid(0, place->header);
-    if (m_codec == Codec::Flac) {
-        if (merged.size() > largestFlacBlock) return false;
-        const TagLib::ByteVector length = TagLib::ByteVector::fromUInt(merged.size());
-        for (int i = 1; i < 4; ++i)
-            header[i] = length[i];
-    }
-    m_file->setPacket(place->packet, header + merged);
+    // FLAC in Ogg keeps its comment as a metadata block, whose header states its length.
+    const TagLib::ByteVector rewritten = m_codec == Codec::Flac ? vorbiscomment::asFlacBlock(packet, merged)
+                                                                : packet.mid(0, place->header) + merged;
+    if (merged.isEmpty() || rewritten.size() <= place->header) return false;
+    m_file->setPacket(place->packet, rewritten);
     return m_file->TagLib::Ogg::File::save();
 }
 

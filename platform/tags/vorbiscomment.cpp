@@ -147,4 +147,12 @@ ByteVector merged(const ByteVector& original, XiphComment& changed) {
     return data + comment->tail;
 }
 
+ByteVector asFlacBlock(const ByteVector& header, const ByteVector& comment) {
+    constexpr unsigned int largestBlock = 0xFFFFFF;
+    if (header.isEmpty() || comment.size() > largestBlock) return {};
+    ByteVector block = ByteVector::fromUInt(comment.size()) + comment;
+    block[0] = header[0];
+    return block;
+}
+
 } // namespace tags::vorbiscomment

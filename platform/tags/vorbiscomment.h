@@ -18,4 +18,9 @@ namespace tags::vorbiscomment {
 // not a comment that can be taken apart.
 TagLib::ByteVector merged(const TagLib::ByteVector& original, TagLib::Ogg::XiphComment& changed);
 
+// The comment as a FLAC metadata block: the type and last-block mark of `header` (a block
+// header), the comment's length. Nothing when the comment is longer than the header's 24
+// bits can state.
+TagLib::ByteVector asFlacBlock(const TagLib::ByteVector& header, const TagLib::ByteVector& comment);
+
 } // namespace tags::vorbiscomment

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <taglib/asffile.h>
 #include <taglib/attachedpictureframe.h>
-#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mp4file.h>
@@ -163,24 +163,37 @@ QString opusFile() {
     return path;
 }
 
-// FLAC in Ogg, made of the FLAC fixture: its stream information, a comment, its frames.
-QString oggFlacFile() {
-    const QString path = testenv::home() + "/flac.oga";
+// The FLAC fixture's stream information block and its frames.
+struct FlacParts {
+    QByteArray streamInfo;
+    QByteArray frames;
+};
+
+FlacParts flacParts() {
     const QByteArray flac = fileBytes(fixturePath("blank.flac"));
-    const QByteArray streamInfo = flac.mid(4, 4 + 34);
     qsizetype frames = 4;
     for (bool last = false; !last;
          frames += 4 + (qFromBigEndian<quint32>(flac.constData() + frames) & 0xFFFFFF))
         last = flac[frames] & 0x80;
-    const QByteArray comment = vorbisComment(untouchedFields);
-    QByteArray commentBlock = bigEndian(static_cast<quint32>(comment.size())) + comment;
-    commentBlock[0] = '\x84';
+    return {flac.mid(4 + 4, 34), flac.mid(frames)};
+}
+
+QByteArray flacBlock(char type, const QByteArray& body) {
+    QByteArray block = bigEndian(static_cast<quint32>(body.size())) + body;
+    block[0] = type;
+    return block;
+}
+
+// FLAC in Ogg, made of the FLAC fixture: its stream information, a comment, its frames.
+QString oggFlacFile() {
+    const QString path = testenv::home() + "/flac.oga";
+    const FlacParts flac = flacParts();
     writeFile(path, oggStream({QByteArray("\x7F"
                                           "FLAC\x01\x00\x00\x01"
                                           "fLaC",
                                           13) +
-                                   streamInfo,
-                               commentBlock, flac.mid(frames)}));
+                                   flacBlock(0, flac.streamInfo),
+                               flacBlock('\x84', vorbisComment(untouchedFields)), flac.frames}));
     return path;
 }
 
@@ -256,19 +269,20 @@ Items m4aItems(const QString& path) {
 
 // ---- FLAC: its metadata blocks, the comment taken apart.
 
+// The comment, a picture block and padding, written as they stand.
 QString flacFile() {
-    const QString path = copyFixture("blank.flac");
-    TagLib::FLAC::File file(encoded(path).constData(), false);
-    TagLib::Ogg::XiphComment& comment = *file.xiphComment(true);
-    comment.addField("TITLE", "Old title");
-    comment.addField("REPLAYGAIN_TRACK_GAIN", "-6.02 dB");
-    comment.addField("MUSICBRAINZ_TRACKID", "0b7f4d65-2f3b-4d0c-9b3e-1a2c3d4e5f60");
-    auto* picture = new TagLib::FLAC::Picture;
-    picture->setType(TagLib::FLAC::Picture::FrontCover);
-    picture->setMimeType("image/jpeg");
-    picture->setData(toBytes(cover));
-    file.addPicture(picture);
-    EXPECT_TRUE(file.save());
+    const QString path = testenv::home() + "/tagged.flac";
+    const FlacParts flac = flacParts();
+    TagLib::FLAC::Picture picture;
+    picture.setType(TagLib::FLAC::Picture::FrontCover);
+    picture.setMimeType("image/jpeg");
+    picture.setData(toBytes(cover));
+    const TagLib::ByteVector pictureBlock = picture.render();
+    writeFile(path, "fLaC" + flacBlock(0, flac.streamInfo) +
+                        flacBlock(4, vorbisComment(untouchedFields +
+                                                   QList<QByteArray>{"REPLAYGAIN_TRACK_GAIN=-6.02 dB"})) +
+                        flacBlock(6, QByteArray(pictureBlock.data(), pictureBlock.size())) +
+                        flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
     return path;
 }
 
