@@ -104,8 +104,12 @@ QList<QByteArray> oggPackets(const QByteArray& bytes) {
 // Every packet; the comment's taken apart into its fields.
 Items oggItems(const QString& path) {
     Items items;
-    for (const QByteArray& packet : oggPackets(fileBytes(path))) {
-        if (packet.startsWith("\x03vorbis"))
+    const QList<QByteArray> packets = oggPackets(fileBytes(path));
+    for (qsizetype i = 0; i < packets.size(); ++i) {
+        const QByteArray& packet = packets[i];
+        if (i == 1 && packets[0].startsWith("Speex   ")) // Speex's comment has no header
+            items += commentItems(packet);
+        else if (packet.startsWith("\x03vorbis"))
             items += commentItems(packet.mid(7));
         else if (packet.startsWith("OpusTags"))
             items += commentItems(packet.mid(8));
@@ -182,6 +186,14 @@ QByteArray flacBlock(char type, const QByteArray& body) {
     QByteArray block = bigEndian(static_cast<quint32>(body.size())) + body;
     block[0] = type;
     return block;
+}
+
+// Speex in Ogg: its header, its comment and one packet.
+QString speexFile() {
+    const QString path = testenv::home() + "/speex.oga";
+    const QByteArray header = QByteArray("Speex   1.2").leftJustified(80, '\0');
+    writeFile(path, oggStream({header, vorbisComment(untouchedFields), QByteArray(10, '\x55')}));
+    return path;
 }
 
 // FLAC in Ogg, made of the FLAC fixture: its stream information, a comment, its frames.
@@ -452,6 +464,7 @@ const Format formats[] = {
     {"Ogg Vorbis with COVERART and an empty field", [] { return vorbisFile("vorbis.ogg"); }, oggItems},
     {"Ogg Vorbis named .oga", [] { return vorbisFile("vorbis.oga"); }, oggItems},
     {"Opus named .oga", opusFile, oggItems},
+    {"Speex named .oga", speexFile, oggItems},
     {"FLAC in Ogg named .oga", oggFlacFile, oggItems},
     {"FLAC", flacFile, flacItems},
     {"WMA", wmaFile, wmaItems},
@@ -482,6 +495,18 @@ TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
             EXPECT_TRUE(values.contains(written.name + ("=" + written.value))) << written.name;
         EXPECT_EQ(untouched(format.items(path)), untouched(before));
     }
+}
+
+// An Ogg file of a codec whose tags are not handled (video, say) is refused whole.
+TEST(PreserveFormats, AnOggFileOfAnotherCodecIsRefusedUntouched) {
+    const QString path = testenv::home() + "/video.oga";
+    writeFile(path, oggStream({QByteArray("\x80theora\x03\x02\x01").leftJustified(42, '\0'), "\x81theora",
+                               QByteArray(10, '\x55')}));
+    const QByteArray before = fileBytes(path);
+    TagComponent component;
+    EXPECT_EQ(component.ReadAttributes(path), ResultCode::NotImplemented);
+    EXPECT_EQ(component.AddAttribute(path, "Title", "Title"), ResultCode::NotImplemented);
+    EXPECT_TRUE(fileBytes(path) == before);
 }
 
 TEST(PreserveFormats, APictureTooLargeForTheTagIsRefusedAndTheFileKeptAsItWas) {
