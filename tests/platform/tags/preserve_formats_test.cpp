@@ -497,6 +497,35 @@ TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
     }
 }
 
+// A picture added to an Ogg file follows the comment's fields; a picture deleted takes its
+// own field out, a legacy COVERART field too; every other field stays in its place.
+TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
+    const QString path = vorbisFile("pictures.ogg");
+    const auto comment = [&] { return commentItems(oggPackets(fileBytes(path)).value(1).mid(7)); };
+    const Items before = comment();
+    TagComponent component;
+
+    ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), "Cover"), ResultCode::Success);
+    Items expected = before;
+    const Items added = comment();
+    ASSERT_EQ(added.size(), before.size() + 1);
+    EXPECT_EQ(added[before.size() - 1].first, "METADATA_BLOCK_PICTURE");
+    expected.insert(before.size() - 1, added[before.size() - 1]);
+    EXPECT_EQ(added, expected);
+
+    EventRecorder events(component);
+    ASSERT_EQ(component.ReadAttributes(path), ResultCode::Success);
+    const auto legacy = std::find_if(events.tags.begin(), events.tags.end(),
+                                     [](const TagEvent& event) { return event.name == "WM/Picture"; });
+    ASSERT_NE(legacy, events.tags.end());
+    ASSERT_EQ(component.DeleteAttribute(path, legacy->index, "WM/Picture"), ResultCode::Success);
+    expected.removeIf([](const auto& item) { return item.first == "COVERART"; });
+    EXPECT_EQ(comment(), expected);
+    ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
+    ASSERT_EQ(events.pictures.size(), 1);
+    EXPECT_TRUE(events.pictures[0].data == fileBytes(fixturePath("cover.png")));
+}
+
 // An Ogg file of a codec whose tags are not handled (video, say) is refused whole.
 TEST(PreserveFormats, AnOggFileOfAnotherCodecIsRefusedUntouched) {
     const QString path = testenv::home() + "/video.oga";
