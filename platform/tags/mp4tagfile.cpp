@@ -57,7 +57,17 @@ QString mimeOf(TagLib::MP4::CoverArt::Format format) {
 // The name part of a free-form key "----:mean:name"; the mean, a reverse domain name,
 // holds no colon.
 TagLib::String freeFormName(const TagLib::String& key) {
-    return key.substr(key.find(":", static_cast<int>(freeFormPrefix.size())) + 1);
+    if (!key.startsWith(freeFormPrefix)) return {};
+    const int colon = key.find(":", static_cast<int>(freeFormPrefix.size()));
+    return colon < 0 ? TagLib::String() : key.substr(static_cast<unsigned int>(colon) + 1);
+}
+
+// The key with the colons of its name replaced by a character of as many bytes.
+TagLib::String standInFor(const TagLib::String& key) {
+    const TagLib::String name = freeFormName(key);
+    std::wstring replaced = name.toWString();
+    std::replace(replaced.begin(), replaced.end(), L':', L'\x01');
+    return key.substr(0, key.size() - name.size()) + TagLib::String(replaced);
 }
 
 // The "name" atom of a free-form atom as TagLib writes it.
@@ -181,12 +191,10 @@ bool Mp4TagFile::writeName(const TagLib::String& standIn, const TagLib::String& 
 bool Mp4TagFile::save() {
     std::vector<std::pair<TagLib::String, TagLib::String>> renamed; // name, stand-in
     for (const auto& [key, item] : tag().itemMap()) {
-        if (!key.startsWith(freeFormPrefix) || freeFormName(key).find(":") < 0) continue;
-        std::wstring standIn = key.toWString();
-        std::replace(standIn.begin() + static_cast<long>(key.size() - freeFormName(key).size()),
-                     standIn.end(), L':', L'\x01');
-        if (tag().contains(TagLib::String(standIn))) return false;
-        renamed.emplace_back(key, TagLib::String(standIn));
+        if (freeFormName(key).find(":") < 0) continue;
+        const TagLib::String standIn = standInFor(key);
+        if (tag().contains(standIn)) return false;
+        renamed.emplace_back(key, standIn);
     }
     for (const auto& [name, standIn] : renamed)
         renameItem(name, standIn);

@@ -70,8 +70,9 @@ bool SideCopy::fill() {
     QFile source(m_original);
     if (!source.open(QIODevice::ReadOnly) || !m_copy.open()) return false;
     // Held until the copy is closed, by the process's end too: a copy without it was left
-    // by a writer that is gone.
-    if (::flock(m_copy.handle(), LOCK_EX | LOCK_NB) != 0) return false;
+    // by a writer that is gone. Where the file system takes no locks, no copy is ever
+    // taken for a leftover.
+    [[maybe_unused]] const bool locked = ::flock(m_copy.handle(), LOCK_EX | LOCK_NB) == 0;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(chunkSize);
         if (chunk.isEmpty() || m_copy.write(chunk) != chunk.size()) return false;
