@@ -76,9 +76,7 @@ std::optional<OggTagFile::Codec> OggTagFile::codecOf(TagLib::IOStream& stream) {
     if (packet.startsWith("\x01vorbis")) return Codec::Vorbis;
     if (packet.startsWith("OpusHead")) return Codec::Opus;
     if (packet.startsWith("Speex   ")) return Codec::Speex;
-    if (packet.startsWith("\x7F"
-                          "FLAC"))
-        return Codec::Flac;
+    if (packet.startsWith("\177FLAC")) return Codec::Flac;
     return std::nullopt;
 }
 

@@ -200,11 +200,9 @@ QString speexFile() {
 QString oggFlacFile() {
     const QString path = testenv::home() + "/flac.oga";
     const FlacParts flac = flacParts();
-    writeFile(path, oggStream({QByteArray("\x7F"
-                                          "FLAC\x01\x00\x00\x01"
-                                          "fLaC",
-                                          13) +
-                                   flacBlock(0, flac.streamInfo),
+    // The mapping's header: version 1.0, one header packet after this one.
+    const QByteArray mapping("\177FLAC\1\0\0\1fLaC", 13);
+    writeFile(path, oggStream({mapping + flacBlock(0, flac.streamInfo),
                                flacBlock('\x84', vorbisComment(untouchedFields)), flac.frames}));
     return path;
 }
