@@ -47,7 +47,9 @@ QByteArray bigEndian(quint32 value) {
     return bytes;
 }
 
-const QByteArray cover = fileBytes(fixturePath("cover.jpg"));
+QByteArray coverJpeg() {
+    return fileBytes(fixturePath("cover.jpg"));
+}
 
 // What a file holds: each item (atom, field, block, packet) by its name and its bytes.
 using Items = QList<std::pair<QByteArray, QByteArray>>;
@@ -61,10 +63,13 @@ QByteArray vorbisComment(const QList<QByteArray>& fields) {
     return comment;
 }
 
-// Fields that TagLib leaves out of its reading or changes when it writes a comment afresh.
-const QList<QByteArray> untouchedFields = {
-    "ENCODER=Lavc libvorbis", "COVERART=" + cover.toBase64(), "EMPTY=", "mood=calm", "TITLE=Old title",
-};
+// A comment with fields that TagLib leaves out of its reading (an empty value, a legacy
+// COVERART picture) or changes when it writes a comment afresh (a name in lower case).
+QByteArray commentToKeep(const QList<QByteArray>& more = {}) {
+    return vorbisComment(QList<QByteArray>{"ENCODER=Lavc libvorbis", "COVERART=" + coverJpeg().toBase64(),
+                                           "EMPTY=", "mood=calm", "TITLE=Old title"} +
+                         more);
+}
 
 Items commentItems(const QByteArray& comment) {
     Items items;
@@ -153,7 +158,7 @@ QString vorbisFile(const QString& name) {
     const QString path = testenv::home() + "/" + name;
     writeFile(path, fileBytes(fixturePath("blank.ogg")));
     TagLib::Ogg::Vorbis::File file(encoded(path).constData(), false);
-    file.setPacket(1, toBytes("\x03vorbis" + vorbisComment(untouchedFields) + '\x01'));
+    file.setPacket(1, toBytes("\x03vorbis" + commentToKeep() + '\x01'));
     EXPECT_TRUE(file.TagLib::Ogg::File::save());
     return path;
 }
@@ -163,7 +168,7 @@ QString opusFile() {
     const QString path = testenv::home() + "/opus.oga";
     const QByteArray head = QByteArray("OpusHead\x01\x01", 10) + QByteArray("\x38\x01", 2) +
                             littleEndian(48000) + QByteArray(3, '\0');
-    writeFile(path, oggStream({head, "OpusTags" + vorbisComment(untouchedFields), "\xF8\xFF\xFE"}));
+    writeFile(path, oggStream({head, "OpusTags" + commentToKeep(), "\xF8\xFF\xFE"}));
     return path;
 }
 
@@ -192,7 +197,7 @@ QByteArray flacBlock(char type, const QByteArray& body) {
 QString speexFile() {
     const QString path = testenv::home() + "/speex.oga";
     const QByteArray header = QByteArray("Speex   1.2").leftJustified(80, '\0');
-    writeFile(path, oggStream({header, vorbisComment(untouchedFields), QByteArray(10, '\x55')}));
+    writeFile(path, oggStream({header, commentToKeep(), QByteArray(10, '\x55')}));
     return path;
 }
 
@@ -202,8 +207,8 @@ QString oggFlacFile() {
     const FlacParts flac = flacParts();
     // The mapping's header: version 1.0, one header packet after this one.
     const QByteArray mapping("\177FLAC\1\0\0\1fLaC", 13);
-    writeFile(path, oggStream({mapping + flacBlock(0, flac.streamInfo),
-                               flacBlock('\x84', vorbisComment(untouchedFields)), flac.frames}));
+    writeFile(path, oggStream({mapping + flacBlock(0, flac.streamInfo), flacBlock('\x84', commentToKeep()),
+                               flac.frames}));
     return path;
 }
 
@@ -222,7 +227,7 @@ QString m4aFile() {
         tag.setItem("----:com.apple.iTunes:iTunNORM", TagLib::StringList(" 00000164 0000016A"));
         tag.setItem("cpil", TagLib::MP4::Item(true));
         tag.setItem("covr", TagLib::MP4::CoverArtList().append(
-                                TagLib::MP4::CoverArt(TagLib::MP4::CoverArt::JPEG, toBytes(cover))));
+                                TagLib::MP4::CoverArt(TagLib::MP4::CoverArt::JPEG, toBytes(coverJpeg()))));
         EXPECT_TRUE(file.save());
     }
     writeFile(path, fileBytes(path).replace("UFIDhttp|//", "UFIDhttp://"));
@@ -286,11 +291,10 @@ QString flacFile() {
     TagLib::FLAC::Picture picture;
     picture.setType(TagLib::FLAC::Picture::FrontCover);
     picture.setMimeType("image/jpeg");
-    picture.setData(toBytes(cover));
+    picture.setData(toBytes(coverJpeg()));
     const TagLib::ByteVector pictureBlock = picture.render();
     writeFile(path, "fLaC" + flacBlock(0, flac.streamInfo) +
-                        flacBlock(4, vorbisComment(untouchedFields +
-                                                   QList<QByteArray>{"REPLAYGAIN_TRACK_GAIN=-6.02 dB"})) +
+                        flacBlock(4, commentToKeep({"REPLAYGAIN_TRACK_GAIN=-6.02 dB"})) +
                         flacBlock(6, QByteArray(pictureBlock.data(), pictureBlock.size())) +
                         flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
     return path;
@@ -327,7 +331,7 @@ QString wmaFile() {
     TagLib::ASF::Picture picture;
     picture.setType(TagLib::ASF::Picture::FrontCover);
     picture.setMimeType("image/jpeg");
-    picture.setPicture(toBytes(cover));
+    picture.setPicture(toBytes(coverJpeg()));
     tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
     EXPECT_TRUE(file.save());
     return path;
@@ -365,7 +369,7 @@ QString wavFile() {
     id3v2.addFrame(text);
     auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
     picture->setMimeType("image/jpeg");
-    picture->setPicture(toBytes(cover));
+    picture->setPicture(toBytes(coverJpeg()));
     id3v2.addFrame(picture);
     file.InfoTag()->setTitle("Old title");
     file.InfoTag()->setFieldText("ISFT", "Lavf");
@@ -472,7 +476,7 @@ const Format formats[] = {
 // A JPEG picture of 17 MiB: more than a FLAC picture block's 24-bit length can state.
 QString seventeenMebibytePicture() {
     const QString path = testenv::home() + "/large.jpg";
-    writeFile(path, cover + QByteArray(17 * 1024 * 1024, '\0'));
+    writeFile(path, coverJpeg() + QByteArray(17 * 1024 * 1024, '\0'));
     return path;
 }
 
