@@ -560,3 +560,20 @@ TEST(PreserveFormats, APictureTooLargeForTheTagIsRefusedAndTheFileKeptAsItWas) {
         EXPECT_TRUE(events.pictures[0].data == fileBytes(picture));
     }
 }
+
+// A WMA title, artist, copyright or comment states its length in 16 bits: a longer value
+// is refused, and the file kept as it was.
+TEST(PreserveFormats, AWmaTextTooLongForItsFieldIsRefused) {
+    const QString path = copyFixture("blank.wma");
+    const QString longest(32766, u'ä');
+    TagComponent component;
+    const QByteArray before = fileBytes(path);
+    EXPECT_EQ(component.AddAttribute(path, "Title", longest + u'ä'), ResultCode::InvalidArgument);
+    EXPECT_TRUE(fileBytes(path) == before);
+
+    ASSERT_EQ(component.AddAttribute(path, "Title", longest), ResultCode::Success);
+    EXPECT_EQ(readValues(component, path), QStringList{"Title=" + longest});
+    const QByteArray written = fileBytes(path);
+    EXPECT_EQ(component.ModifyAttribute(path, 0, "Title", longest + u'ä'), ResultCode::InvalidArgument);
+    EXPECT_TRUE(fileBytes(path) == written);
+}
