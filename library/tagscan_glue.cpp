@@ -153,6 +153,8 @@ QString tagscan::errortext(quint32 code) {
         return QStringLiteral("There are no more samples in the current range.");
     case 0xC00D1B5E:
         return QStringLiteral("No matching element is found in the list.");
+    case static_cast<quint32>(tags::ResultCode::PictureTooLarge):
+        return QStringLiteral("The picture is too large for this file's tag.");
     default:
         return QString();
     }

@@ -16,6 +16,7 @@
 #include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/shell.h"
+#include "platform/tags/sidecopy.h"
 #include "player/playermodule.h"
 #include "tables/song.h"
 
@@ -315,9 +316,11 @@ void tagscan::SearchForFiles(const QString& sRoot) {
     for (const folderlisting::Entry& entry : *entries) {
         if (entry.kind == folderlisting::Entry::Kind::Folder) {
             if (!entry.name.startsWith(u'.')) SearchForFiles(sRoot + entry.name + u'/');
-        } else if (entry.kind == folderlisting::Entry::Kind::File &&
-                   scanrules::MatchSpec(entry.name, scanPattern)) {
-            catalogue(sRoot, entry.name, covers);
+        } else if (entry.kind == folderlisting::Entry::Kind::File) {
+            if (scanrules::MatchSpec(entry.name, scanPattern))
+                catalogue(sRoot, entry.name, covers);
+            else if (entry.name.startsWith(u'.'))
+                tags::SideCopy::removeLeftover(sRoot, entry.name); // a tag write killed midway
         }
         afterEntry();
     }

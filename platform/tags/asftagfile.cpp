@@ -36,6 +36,13 @@ bool isContentDescription(Attribute attribute) {
            attribute == Attribute::Copyright || attribute == Attribute::Description;
 }
 
+// A content description field states its length, in bytes of UTF-16 with a closing null,
+// in 16 bits.
+bool fitsDescriptionField(const QString& text) {
+    constexpr qsizetype largestField = 0xFFFF;
+    return (text.size() + 1) * 2 <= largestField;
+}
+
 TagLib::String describedText(const TagLib::ASF::Tag& tag, Attribute attribute) {
     switch (attribute) {
     case Attribute::Title:
@@ -187,6 +194,7 @@ QList<TagValue> AsfTagFile::values(Attribute attribute) {
 
 bool AsfTagFile::replaceValue(Attribute attribute, int position, const QString& text) {
     if (isContentDescription(attribute)) {
+        if (!fitsDescriptionField(text)) return false;
         setContentDescription(tag(), attribute, toTagString(text));
         return true;
     }
@@ -202,7 +210,7 @@ bool AsfTagFile::replaceValue(Attribute attribute, int position, const QString& 
 
 bool AsfTagFile::appendValue(Attribute attribute, const QString& text) {
     if (isContentDescription(attribute)) {
-        if (!contentDescription(tag(), attribute).isEmpty()) return false;
+        if (!contentDescription(tag(), attribute).isEmpty() || !fitsDescriptionField(text)) return false;
         setContentDescription(tag(), attribute, toTagString(text));
         return true;
     }

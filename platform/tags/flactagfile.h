@@ -6,19 +6,22 @@
 #include <taglib/xiphcomment.h>
 
 #include <memory>
+#include <optional>
 
 namespace tags {
 
-// A FLAC file: its Vorbis comment and its picture blocks.
+// A FLAC file: its Vorbis comment and its picture blocks. A save rewrites only the
+// comment's fields that changed: every other field stays as the file held it.
 class FlacTagFile : public XiphTagFile {
 public:
     explicit FlacTagFile(std::unique_ptr<TagLib::IOStream> stream);
 
     QList<TagPicture> pictures() override;
+    bool canHold(const TagPicture& picture) const override;
     void appendPicture(const TagPicture& picture) override;
     void removePicture(int position) override;
 
-    bool save() override { return m_file.save(); }
+    bool save() override;
     bool readInFull() const override { return !m_recovered; }
 
 protected:
@@ -28,6 +31,7 @@ protected:
     }
 
 private:
+    std::optional<long> commentBlock();
     std::unique_ptr<TagLib::Ogg::XiphComment> recoverComment();
 
     TagLib::FLAC::File m_file;

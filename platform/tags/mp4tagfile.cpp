@@ -5,8 +5,11 @@
 #include <QRegularExpression>
 #include <taglib/mp4coverart.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace tags {
 
@@ -14,6 +17,7 @@ namespace {
 
 const TagLib::String trackAtom = "trkn";
 const TagLib::String coverAtom = "covr";
+const TagLib::String freeFormPrefix = "----:";
 
 // The atom of each attribute; free-form atoms where no standard atom exists.
 const TagLib::String& atomOf(Attribute attribute) {
@@ -48,6 +52,29 @@ QString mimeOf(TagLib::MP4::CoverArt::Format format) {
     default:
         return {};
     }
+}
+
+// The name part of a free-form key "----:mean:name"; the mean, a reverse domain name,
+// holds no colon.
+TagLib::String freeFormName(const TagLib::String& key) {
+    if (!key.startsWith(freeFormPrefix)) return {};
+    const int colon = key.find(":", static_cast<int>(freeFormPrefix.size()));
+    return colon < 0 ? TagLib::String() : key.substr(static_cast<unsigned int>(colon) + 1);
+}
+
+// The key with the colons of its name replaced by a character of as many bytes.
+TagLib::String standInFor(const TagLib::String& key) {
+    const TagLib::String name = freeFormName(key);
+    std::wstring replaced = name.toWString();
+    std::replace(replaced.begin(), replaced.end(), L':', L'\x01');
+    return key.substr(0, key.size() - name.size()) + TagLib::String(replaced);
+}
+
+// The "name" atom of a free-form atom as TagLib writes it.
+TagLib::ByteVector nameAtom(const TagLib::String& name) {
+    const TagLib::ByteVector text = name.data(TagLib::String::UTF8);
+    return TagLib::ByteVector::fromUInt(12 + text.size()) + TagLib::ByteVector("name") +
+           TagLib::ByteVector::fromUInt(0) + text;
 }
 
 } // namespace
@@ -140,6 +167,43 @@ void Mp4TagFile::removePicture(int position) {
         tag().removeItem(coverAtom);
     else
         tag().setItem(coverAtom, covers);
+}
+
+void Mp4TagFile::renameItem(const TagLib::String& from, const TagLib::String& to) {
+    const TagLib::MP4::Item item = tag().item(from);
+    tag().removeItem(from);
+    tag().setItem(to, item);
+}
+
+// Puts the name in the place of its stand-in, which must be in the file once.
+bool Mp4TagFile::writeName(const TagLib::String& standIn, const TagLib::String& name) {
+    const TagLib::ByteVector written = nameAtom(freeFormName(standIn));
+    const long at = m_file.find(written);
+    if (at < 0 || m_file.find(written, at + 1) >= 0) return false;
+    m_file.seek(at);
+    m_file.writeBlock(nameAtom(freeFormName(name)));
+    return true;
+}
+
+// TagLib takes a free-form key apart at its colons and drops an atom whose name holds one
+// ("----:com.apple.iTunes:UFIDhttp://..."). Such an atom is saved under a stand-in name
+// of the same length, its colons replaced, and its own name is then written over it.
+bool Mp4TagFile::save() {
+    std::vector<std::pair<TagLib::String, TagLib::String>> renamed; // name, stand-in
+    for (const auto& [key, item] : tag().itemMap()) {
+        if (freeFormName(key).find(":") < 0) continue;
+        const TagLib::String standIn = standInFor(key);
+        if (tag().contains(standIn)) return false;
+        renamed.emplace_back(key, standIn);
+    }
+    for (const auto& [name, standIn] : renamed)
+        renameItem(name, standIn);
+    bool saved = m_file.save();
+    for (const auto& [name, standIn] : renamed) {
+        saved = saved && writeName(standIn, name);
+        renameItem(standIn, name);
+    }
+    return saved;
 }
 
 } // namespace tags

@@ -22,7 +22,7 @@ public:
     void appendPicture(const TagPicture& picture) override;
     void removePicture(int position) override;
 
-    bool save() override { return m_file.save(); }
+    bool save() override;
 
 protected:
     const TagLib::File& file() const override { return m_file; }
@@ -31,6 +31,8 @@ private:
     TagLib::MP4::Tag& tag() const { return *m_file.tag(); }
     bool setTrack(const QString& text);
     void setStrings(const TagLib::String& atom, const TagLib::StringList& strings);
+    void renameItem(const TagLib::String& from, const TagLib::String& to);
+    bool writeName(const TagLib::String& standIn, const TagLib::String& name);
 
     TagLib::MP4::File m_file;
 };

@@ -20,6 +20,8 @@ enum class ResultCode : quint32 {
     // The file (or the picture to embed) could not be parsed, or a write was refused
     // because the file's tag could be read only in part and would lose the rest.
     InvalidOrCorruptData = 0xC00D002F,
+    // The picture to embed is larger than the file's tag can hold.
+    PictureTooLarge = 0xC00D0BC1,
 };
 
 } // namespace tags

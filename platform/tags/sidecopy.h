@@ -13,6 +13,10 @@ namespace tags {
 // a kill leaves the file untouched. A copy that did not replace the file is removed when
 // the object goes. A file reached through a symbolic link is replaced at its target, so
 // the link stays a link.
+//
+// The copy is named "." + the file's name + ".varlow-" + six random letters, and is locked
+// while its writer lives. A writer that is killed leaves its copy behind: the next copy of
+// the same file removes such leftovers, and `removeLeftover` lets a walk of the folder do so.
 class SideCopy {
     struct Key {
         explicit Key() = default;
@@ -26,6 +30,10 @@ public:
 
     QString path() const { return m_copy.fileName(); }
     bool replaceOriginal();
+
+    // Removes the folder's entry `name` when it is a copy left by a writer that is gone and
+    // the file it was made of is still there; anything else stays.
+    static void removeLeftover(const QString& folder, const QString& name);
 
 private:
     bool fill();

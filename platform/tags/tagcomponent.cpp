@@ -168,6 +168,7 @@ ResultCode TagComponent::AddPicture(const QString& path, const QString& pictureF
     const std::optional<TagPicture> picture = pictureForEmbedding(source.readAll(), description);
     if (!picture) return ResultCode::InvalidOrCorruptData;
     return edit(path, [&](TagFile& file) {
+        if (!file.canHold(*picture)) return ResultCode::PictureTooLarge;
         file.appendPicture(*picture);
         return ResultCode::Success;
     });

@@ -9,11 +9,13 @@
 namespace tags {
 
 // Reads and writes the named attributes and the pictures of an audio file (MP3, WMA, Ogg
-// Vorbis, FLAC, M4A, WAV). Every operation opens the file, does its work and closes the
-// file again before it returns its result; the events are raised on the calling thread,
-// after the file is closed. A change is written to a copy beside the file, which then
-// takes the file's place in one rename: a failure or a kill midway leaves the file as it
-// was, and a file reached through a symbolic link is changed at its target.
+// Vorbis, Opus, Speex or FLAC in .ogg or .oga files, FLAC, M4A, WAV). Every operation
+// opens the file, does its work and closes the file again before it returns its result;
+// the events are raised on the calling thread, after the file is closed. A change is
+// written to a copy beside the file, which then takes the file's place in one rename: a
+// failure or a kill midway leaves the file as it was (a kill leaves the copy, which the
+// file's next write removes), and a file reached through a symbolic link is changed at
+// its target.
 //
 // A file's attributes are numbered from 0: the text attributes in the order of
 // `allAttributes`, several values of one name in the order the file holds them, then the
@@ -37,7 +39,8 @@ public:
     ResultCode ModifyAttribute(const QString& path, int index, const QString& name, const QString& value);
     ResultCode DeleteAttribute(const QString& path, int index, const QString& name);
     // Embeds the picture file as the front cover: JPEG and PNG as they are, other
-    // pictures converted to JPEG.
+    // pictures converted to JPEG. A picture larger than the file's tag can hold is refused
+    // with PictureTooLarge.
     ResultCode AddPicture(const QString& path, const QString& pictureFile, const QString& description);
 
 signals:

@@ -4,7 +4,7 @@
 #include "platform/tags/flactagfile.h"
 #include "platform/tags/mp4tagfile.h"
 #include "platform/tags/mpegtagfile.h"
-#include "platform/tags/vorbistagfile.h"
+#include "platform/tags/oggtagfile.h"
 #include "platform/tags/wavtagfile.h"
 
 #include <QFile>
@@ -16,13 +16,23 @@ namespace tags {
 
 namespace {
 
+// Ogg files are told apart by their content: the extension does not name the codec. A
+// file that is not Ogg at all is taken as Vorbis, which finds it corrupt; Ogg of another
+// codec (video, say) is not handled.
+std::unique_ptr<TagFile> oggFile(std::unique_ptr<TagLib::IOStream> stream) {
+    if (const std::optional<OggTagFile::Codec> codec = OggTagFile::codecOf(*stream))
+        return std::make_unique<OggTagFile>(std::move(stream), *codec);
+    if (OggTagFile::isOgg(*stream)) return nullptr;
+    return std::make_unique<OggTagFile>(std::move(stream), OggTagFile::Codec::Vorbis);
+}
+
 std::unique_ptr<TagFile> fileOfFormat(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf) {
     const QStringView suffix = QStringView(formatOf).mid(formatOf.lastIndexOf('.') + 1);
     auto is = [suffix](QLatin1String name) { return suffix.compare(name, Qt::CaseInsensitive) == 0; };
     if (is(QLatin1String("mp3"))) return std::make_unique<MpegTagFile>(std::move(stream));
     if (is(QLatin1String("wma")) || is(QLatin1String("asf")))
         return std::make_unique<AsfTagFile>(std::move(stream));
-    if (is(QLatin1String("ogg"))) return std::make_unique<VorbisTagFile>(std::move(stream));
+    if (is(QLatin1String("ogg")) || is(QLatin1String("oga"))) return oggFile(std::move(stream));
     if (is(QLatin1String("flac"))) return std::make_unique<FlacTagFile>(std::move(stream));
     if (is(QLatin1String("m4a")) || is(QLatin1String("m4b")) || is(QLatin1String("mp4")))
         return std::make_unique<Mp4TagFile>(std::move(stream));
@@ -62,6 +72,18 @@ TagFile::AllValues TagFile::allValues() {
     for (Attribute attribute : allAttributes)
         all[slot(attribute)] = values(attribute);
     return all;
+}
+
+// The tightest limit of the formats without a tighter one of their own: an ID3v2 tag states
+// its size in 28 bits. Those of the others (MP4 atoms, ASF objects, Ogg comment fields)
+// have 32 bits.
+bool TagFile::canHold(const TagPicture& picture) const {
+    constexpr qsizetype largestId3v2Tag = 0x0FFFFFFF;
+    // The frame's header and fields besides the texts.
+    constexpr qsizetype frameOverhead = 64;
+    return picture.data.size() + picture.mime.toUtf8().size() + picture.description.toUtf8().size() +
+               frameOverhead <=
+           largestId3v2Tag;
 }
 
 bool TagFile::isWritable() const {

@@ -53,6 +53,8 @@ public:
     virtual QList<TagPicture> pictures() = 0;
     // How many pictures there are, without copying them.
     virtual qsizetype pictureCount() { return pictures().size(); }
+    // Whether the tag has room for the picture: every format's lengths have a limit.
+    virtual bool canHold(const TagPicture& picture) const;
     virtual void appendPicture(const TagPicture& picture) = 0;
     virtual void removePicture(int position) = 0;
 

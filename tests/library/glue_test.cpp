@@ -142,6 +142,7 @@ TEST(ErrorText, EveryResultCode) {
         {0xC00D0BC6, "The profile is not valid."},
         {0xC00D0BCF, "There are no more samples in the current range."},
         {0xC00D1B5E, "No matching element is found in the list."},
+        {0xC00D0BC1, "The picture is too large for this file's tag."},
         {1, ""},
         {0x80000002, ""},
         {0xFFFFFFFF, ""},

@@ -87,7 +87,6 @@ protected:
         return std::abs(middle.red() - colour.red()) < 24 && std::abs(middle.green() - colour.green()) < 24 &&
                std::abs(middle.blue() - colour.blue()) < 24;
     }
-
 };
 
 // "Add an Image to Tag" embeds the picture and makes the tag picture the album's hidden
@@ -252,6 +251,28 @@ TEST_F(TagPictures, AddEditImageReplacesTheCoverFile) {
     scanner->mnueditimg->trigger();
     EXPECT_EQ(prompter->prompts().back().text, notes + QStringLiteral(" is no picture that can be read."));
     EXPECT_EQ(bytesOf(cover), jpeg);
+}
+
+// A picture larger than a FLAC picture block can state is refused with a message of its
+// own; the track stays as it was and no cover file is made.
+TEST_F(TagPictures, APictureTooLargeForTheTagIsReported) {
+    startWithOneTrack();
+    const QString album = QStringLiteral("Band - Live");
+    const QString folder = music(QStringLiteral("live/"));
+    const QString track = addTrack(album, folder, QStringLiteral("a.flac"), songs::noPicture);
+    const QByteArray before = bytesOf(track);
+    tagscan& scanner = editor(album);
+    const QString large = testenv::home() + QStringLiteral("/large.jpg");
+    writeFile(large, picture(Qt::red, "JPG") + QByteArray(17 * 1024 * 1024, '\0'));
+
+    prompter->answerOpenFile(large).answerMsgBox(prompts::vbOK);
+    scanner.mnuimgtag->trigger();
+
+    EXPECT_EQ(prompter->prompts().back().text,
+              QStringLiteral("The picture is too large for this file's tag."));
+    EXPECT_TRUE(bytesOf(track) == before);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.jpg")}).isEmpty());
+    EXPECT_EQ(albumArt(album), QStringList({songs::noPicture}));
 }
 
 TEST_F(TagPictures, ClickingAPictureOpensItsMenu) {

@@ -261,3 +261,17 @@ TEST_F(Walk, TipsChangeAsTheCountGrows) {
 }
 
 } // namespace
+
+// A tag write killed midway leaves its copy, hidden, beside the file: the scan removes it
+// when the file is still there, and leaves every other hidden file alone.
+TEST_F(Walk, ACopyLeftByAKilledTagWriteGoesWhenTheScanPassesItsFolder) {
+    makeTrack(music(QStringLiteral("album/1.mp3")));
+    const QStringList kept = {QStringLiteral(".2.mp3.varlow-AbCdEf"), QStringLiteral(".1.mp3.backup")};
+    for (const QString& name : kept + QStringList{QStringLiteral(".1.mp3.varlow-AbCdEf")})
+        writeFile(music(QStringLiteral("album/") + name), QByteArray("partial copy"));
+
+    rescan(music());
+
+    EXPECT_EQ(QDir(music(QStringLiteral("album"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({kept[1], kept[0], QStringLiteral("1.mp3")}));
+}

@@ -123,11 +123,12 @@ TEST(TagFidelity, AnId3v2TagWithAnEmptyFrameIsReadWholeAndNotRewritten) {
 TEST(TagFidelity, AFlacCommentThatOutgrowsItsBlockIsReadWholeAndNotRewritten) {
     const QString path = copyFixture("blank.flac");
     TagComponent component;
-    // The comment's fields in TagLib's order: ALBUM, ARTIST, TITLE. The artist field is 129
-    // bytes long, so that its length reads as the header of an empty last padding block.
+    // The comment's fields in the order they are added: ALBUM, ARTIST, TITLE. The artist
+    // field is 129 bytes long, so that its length reads as the header of an empty last
+    // padding block.
     const QString artist = QString(122, 'A');
     for (const auto& [name, value] :
-         {std::pair<QString, QString>{"Title", "Title"}, {"Author", artist}, {"WM/AlbumTitle", "Album"}})
+         {std::pair<QString, QString>{"WM/AlbumTitle", "Album"}, {"Author", artist}, {"Title", "Title"}})
         ASSERT_EQ(component.AddAttribute(path, name, value), ResultCode::Success);
     QByteArray bytes = fileBytes(path);
     qsizetype block = 4;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,9 +71,48 @@ TEST(TagWrites, AKilledWriteLeavesTheFileWholeOrWritten) {
         // A killed writer may leave its unfinished copy, hidden, beside the file.
         for (const QString& entry : entriesOf(folder)) {
             if (entry == "large.mp3") continue;
-            EXPECT_TRUE(entry.startsWith(".large.mp3.")) << entry.toStdString();
+            EXPECT_TRUE(entry.startsWith(".large.mp3.varlow-")) << entry.toStdString();
         }
     }
+    // The next write removes what the killed ones left.
+    writeFile(path, before);
+    ASSERT_EQ(QProcess::execute(VARLOW_TAGWRITER, {path, picture}), 0);
+    EXPECT_EQ(entriesOf(folder), QStringList{"large.mp3"});
+}
+
+// The next write of a file removes the copies that writes killed midway left beside it,
+// and only those: not a copy whose writer is still at work, not a copy of a file that is
+// gone, not a name of another program's.
+TEST(TagWrites, TheNextWriteRemovesTheCopiesThatKilledWritesLeft) {
+    const QString folder = testenv::home() + "/music";
+    QDir().mkpath(folder);
+    const QString path = folder + "/song.mp3";
+    writeFile(path, fileBytes(fixturePath("blank.mp3")));
+    const QStringList leftovers = {".song.mp3.varlow-AbCdEf", ".song.mp3.varlow-GhIjKl"};
+    const QString alive = ".song.mp3.varlow-Locked";
+    const QStringList others = {
+        alive,
+        ".gone.mp3.varlow-AbCdEf", // its file is not there
+        ".song.mp3.backup",        // not a name of ours
+        ".song.mp3.varlow-AbCdE",  // one letter short
+        ".song.mp3.varlow-AbC1Ef", // a digit where only letters go
+    };
+    for (const QString& name : leftovers + others)
+        writeFile(folder + "/" + name, "partial copy");
+    const QString link = ".song.mp3.varlow-Linked"; // a link, not a copy
+    ASSERT_TRUE(QFile::link(folder + "/.song.mp3.backup", folder + "/" + link));
+    QFile locked(folder + "/" + alive);
+    ASSERT_TRUE(locked.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(locked.handle(), LOCK_EX | LOCK_NB), 0);
+
+    TagComponent component;
+    ASSERT_EQ(component.AddAttribute(path, "Title", "Written"), ResultCode::Success);
+
+    QStringList expected = others + QStringList{link, "song.mp3"};
+    expected.sort();
+    QStringList found = entriesOf(folder);
+    found.sort();
+    EXPECT_EQ(found, expected);
 }
 
 // Whichever step of a write fails, the file stays as it was and nothing is left beside it.

@@ -1,0 +1,579 @@
+#include "platform/tags/tagcomponent.h"
+#include "tests/platform/tags/audiopayload.h"
+#include "tests/platform/tags/tagtestsupport.h"
+#include "tests/support/testenv.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <taglib/asffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+using tags::ResultCode;
+using tags::TagComponent;
+
+namespace {
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+TagLib::ByteVector toBytes(const QByteArray& bytes) {
+    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
+}
+
+QByteArray littleEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray coverJpeg() {
+    return fileBytes(fixturePath("cover.jpg"));
+}
+
+// What a file holds: each item (atom, field, block, packet) by its name and its bytes.
+using Items = QList<std::pair<QByteArray, QByteArray>>;
+
+// ---- Vorbis comments and Ogg streams, taken apart by hand.
+
+QByteArray vorbisComment(const QList<QByteArray>& fields) {
+    QByteArray comment = littleEndian(6) + "Varlow" + littleEndian(static_cast<quint32>(fields.size()));
+    for (const QByteArray& field : fields)
+        comment += littleEndian(static_cast<quint32>(field.size())) + field;
+    return comment;
+}
+
+// A comment with fields that TagLib leaves out of its reading (an empty value, a legacy
+// COVERART picture) or changes when it writes a comment afresh (a name in lower case).
+QByteArray commentToKeep(const QList<QByteArray>& more = {}) {
+    return vorbisComment(QList<QByteArray>{"ENCODER=Lavc libvorbis", "COVERART=" + coverJpeg().toBase64(),
+                                           "EMPTY=", "mood=calm", "TITLE=Old title"} +
+                         more);
+}
+
+Items commentItems(const QByteArray& comment) {
+    Items items;
+    const quint32 vendor = qFromLittleEndian<quint32>(comment.constData());
+    items.append({"vendor", comment.mid(4, vendor)});
+    qsizetype at = 4 + vendor;
+    const quint32 count = qFromLittleEndian<quint32>(comment.constData() + at);
+    at += 4;
+    for (quint32 field = 0; field < count; ++field) {
+        const quint32 length = qFromLittleEndian<quint32>(comment.constData() + at);
+        const QByteArray bytes = comment.mid(at + 4, length);
+        items.append({bytes.left(bytes.indexOf('=')).toUpper(), bytes});
+        at += 4 + length;
+    }
+    items.append({"after the fields", comment.mid(at)});
+    return items;
+}
+
+// The packets of a stream of one codec, across its pages.
+QList<QByteArray> oggPackets(const QByteArray& bytes) {
+    QList<QByteArray> packets;
+    QByteArray packet;
+    for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
+        const int segments = static_cast<uchar>(bytes[at + 26]);
+        qsizetype body = at + 27 + segments;
+        for (int segment = 0; segment < segments; ++segment) {
+            const int lacing = static_cast<uchar>(bytes[at + 27 + segment]);
+            packet += bytes.mid(body, lacing);
+            body += lacing;
+            if (lacing < 255) packets.append(std::exchange(packet, QByteArray()));
+        }
+        at = body;
+    }
+    return packets;
+}
+
+// Every packet; the comment's taken apart into its fields.
+Items oggItems(const QString& path) {
+    Items items;
+    const QList<QByteArray> packets = oggPackets(fileBytes(path));
+    for (qsizetype i = 0; i < packets.size(); ++i) {
+        const QByteArray& packet = packets[i];
+        if (i == 1 && packets[0].startsWith("Speex   ")) // Speex's comment has no header
+            items += commentItems(packet);
+        else if (packet.startsWith("\x03vorbis"))
+            items += commentItems(packet.mid(7));
+        else if (packet.startsWith("OpusTags"))
+            items += commentItems(packet.mid(8));
+        else if (!packet.isEmpty() && (packet[0] & 0x7F) == 4)
+            items += commentItems(packet.mid(4));
+        else
+            items.append({"packet", packet});
+    }
+    return items;
+}
+
+quint32 oggChecksum(const QByteArray& page) {
+    quint32 crc = 0;
+    for (const char byte : page) {
+        crc ^= static_cast<quint32>(static_cast<uchar>(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// An Ogg stream of these packets, one page each.
+QByteArray oggStream(const QList<QByteArray>& packets) {
+    QByteArray stream;
+    for (int sequence = 0; sequence < packets.size(); ++sequence) {
+        const QByteArray& packet = packets[sequence];
+        QByteArray lacing(packet.size() / 255, '\xFF');
+        lacing += static_cast<char>(packet.size() % 255);
+        const char flags = sequence == 0 ? 0x02 : sequence == packets.size() - 1 ? 0x04 : 0x00;
+        QByteArray page = QByteArray("OggS") + '\0' + flags + QByteArray(8, '\0') + littleEndian(0x56524c57) +
+                          littleEndian(static_cast<quint32>(sequence)) + QByteArray(4, '\0') +
+                          static_cast<char>(lacing.size()) + lacing + packet;
+        qToLittleEndian(oggChecksum(page), page.data() + 22);
+        stream += page;
+    }
+    return stream;
+}
+
+// Ogg Vorbis under the name given, its comment written as it stands.
+QString vorbisFile(const QString& name) {
+    const QString path = testenv::home() + "/" + name;
+    writeFile(path, fileBytes(fixturePath("blank.ogg")));
+    TagLib::Ogg::Vorbis::File file(encoded(path).constData(), false);
+    file.setPacket(1, toBytes("\x03vorbis" + commentToKeep() + '\x01'));
+    EXPECT_TRUE(file.TagLib::Ogg::File::save());
+    return path;
+}
+
+// Opus in Ogg: its two headers and one packet of silence.
+QString opusFile() {
+    const QString path = testenv::home() + "/opus.oga";
+    const QByteArray head = QByteArray("OpusHead\x01\x01", 10) + QByteArray("\x38\x01", 2) +
+                            littleEndian(48000) + QByteArray(3, '\0');
+    writeFile(path, oggStream({head, "OpusTags" + commentToKeep(), "\xF8\xFF\xFE"}));
+    return path;
+}
+
+// The FLAC fixture's stream information block and its frames.
+struct FlacParts {
+    QByteArray streamInfo;
+    QByteArray frames;
+};
+
+FlacParts flacParts() {
+    const QByteArray flac = fileBytes(fixturePath("blank.flac"));
+    qsizetype frames = 4;
+    for (bool last = false; !last;
+         frames += 4 + (qFromBigEndian<quint32>(flac.constData() + frames) & 0xFFFFFF))
+        last = flac[frames] & 0x80;
+    return {flac.mid(4 + 4, 34), flac.mid(frames)};
+}
+
+QByteArray flacBlock(char type, const QByteArray& body) {
+    QByteArray block = bigEndian(static_cast<quint32>(body.size())) + body;
+    block[0] = type;
+    return block;
+}
+
+// Speex in Ogg: its header, its comment and one packet.
+QString speexFile() {
+    const QString path = testenv::home() + "/speex.oga";
+    const QByteArray header = QByteArray("Speex   1.2").leftJustified(80, '\0');
+    writeFile(path, oggStream({header, commentToKeep(), QByteArray(10, '\x55')}));
+    return path;
+}
+
+// FLAC in Ogg, made of the FLAC fixture: its stream information, a comment, its frames.
+QString oggFlacFile() {
+    const QString path = testenv::home() + "/flac.oga";
+    const FlacParts flac = flacParts();
+    // The mapping's header: version 1.0, one header packet after this one.
+    const QByteArray mapping("\177FLAC\1\0\0\1fLaC", 13);
+    writeFile(path, oggStream({mapping + flacBlock(0, flac.streamInfo), flacBlock('\x84', commentToKeep()),
+                               flac.frames}));
+    return path;
+}
+
+// ---- MP4: the atoms of its item list.
+
+QString m4aFile() {
+    const QString path = copyFixture("blank.m4a");
+    // TagLib cannot write a free-form name with a colon: it is written with a stand-in of
+    // the same length and put right in the bytes.
+    {
+        TagLib::MP4::File file(encoded(path).constData(), false);
+        TagLib::MP4::Tag& tag = *file.tag();
+        tag.setItem("\251nam", TagLib::StringList("Old title"));
+        tag.setItem("----:com.apple.iTunes:UFIDhttp|//www.cddb.com/id3/taginfo1.html",
+                    TagLib::StringList("3CD3N48Q24365510U"));
+        tag.setItem("----:com.apple.iTunes:iTunNORM", TagLib::StringList(" 00000164 0000016A"));
+        tag.setItem("cpil", TagLib::MP4::Item(true));
+        tag.setItem("covr", TagLib::MP4::CoverArtList().append(
+                                TagLib::MP4::CoverArt(TagLib::MP4::CoverArt::JPEG, toBytes(coverJpeg()))));
+        EXPECT_TRUE(file.save());
+    }
+    writeFile(path, fileBytes(path).replace("UFIDhttp|//", "UFIDhttp://"));
+    return path;
+}
+
+// The child atoms of the atom at `at`, its own header and `skip` bytes left out.
+QList<std::pair<qsizetype, quint32>> children(const QByteArray& bytes, qsizetype at, quint32 size, int skip) {
+    QList<std::pair<qsizetype, quint32>> found;
+    for (qsizetype child = at + 8 + skip; child + 8 <= at + size;) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + child);
+        if (length < 8) break;
+        found.append({child, length});
+        child += length;
+    }
+    return found;
+}
+
+qsizetype childNamed(const QByteArray& bytes, qsizetype at, quint32 size, const char* name, int skip,
+                     quint32& length) {
+    for (const auto& [child, childSize] : children(bytes, at, size, skip))
+        if (bytes.mid(child + 4, 4) == name) {
+            length = childSize;
+            return child;
+        }
+    return -1;
+}
+
+Items m4aItems(const QString& path) {
+    const QByteArray bytes = fileBytes(path);
+    Items items{{"audio", audioPayload(path)}};
+    // moov > udta > meta > ilst; meta's version and flags come before its children. The
+    // file itself is the parent of moov.
+    quint32 size = static_cast<quint32>(bytes.size()) + 8;
+    qsizetype at = -8;
+    struct Step {
+        const char* name;
+        int parentSkips;
+    };
+    for (const Step& step : {Step{"moov", 0}, Step{"udta", 0}, Step{"meta", 0}, Step{"ilst", 4}}) {
+        at = childNamed(bytes, at, size, step.name, step.parentSkips, size);
+        if (at < 0) return items;
+    }
+    for (const auto& [child, length] : children(bytes, at, size, 0)) {
+        QByteArray name = bytes.mid(child + 4, 4);
+        if (name == "----") {
+            for (const auto& [part, partLength] : children(bytes, child, length, 0))
+                if (bytes.mid(part + 4, 4) == "name") name += ":" + bytes.mid(part + 12, partLength - 12);
+        }
+        items.append({name, bytes.mid(child, length)});
+    }
+    return items;
+}
+
+// ---- FLAC: its metadata blocks, the comment taken apart.
+
+// The comment, a picture block and padding, written as they stand.
+QString flacFile() {
+    const QString path = testenv::home() + "/tagged.flac";
+    const FlacParts flac = flacParts();
+    TagLib::FLAC::Picture picture;
+    picture.setType(TagLib::FLAC::Picture::FrontCover);
+    picture.setMimeType("image/jpeg");
+    picture.setData(toBytes(coverJpeg()));
+    const TagLib::ByteVector pictureBlock = picture.render();
+    writeFile(path, "fLaC" + flacBlock(0, flac.streamInfo) +
+                        flacBlock(4, commentToKeep({"REPLAYGAIN_TRACK_GAIN=-6.02 dB"})) +
+                        flacBlock(6, QByteArray(pictureBlock.data(), pictureBlock.size())) +
+                        flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
+    return path;
+}
+
+Items flacItems(const QString& path) {
+    const QByteArray bytes = fileBytes(path);
+    Items items{{"audio", audioPayload(path)}};
+    qsizetype at = 4;
+    for (bool last = false; !last && at + 4 <= bytes.size();) {
+        last = bytes[at] & 0x80;
+        const int type = bytes[at] & 0x7F;
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at) & 0xFFFFFF;
+        const QByteArray block = bytes.mid(at + 4, length);
+        if (type == 4)
+            items += commentItems(block);
+        else if (type != 1) // padding
+            items.append({"block " + QByteArray::number(type), block});
+        at += 4 + length;
+    }
+    return items;
+}
+
+// ---- WMA and WAV, read through TagLib.
+
+QString wmaFile() {
+    const QString path = copyFixture("blank.wma");
+    TagLib::ASF::File file(encoded(path).constData(), false);
+    TagLib::ASF::Tag& tag = *file.tag();
+    tag.setTitle("Old title");
+    tag.setCopyright("(c) Someone");
+    tag.setAttribute("WM/Mood", TagLib::ASF::Attribute(TagLib::String("calm")));
+    tag.setAttribute("WM/SharedUserRating", TagLib::ASF::Attribute(50u));
+    TagLib::ASF::Picture picture;
+    picture.setType(TagLib::ASF::Picture::FrontCover);
+    picture.setMimeType("image/jpeg");
+    picture.setPicture(toBytes(coverJpeg()));
+    tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
+    EXPECT_TRUE(file.save());
+    return path;
+}
+
+Items wmaItems(const QString& path) {
+    Items items{{"audio", audioPayload(path)}};
+    TagLib::ASF::File file(encoded(path).constData(), false);
+    const TagLib::ASF::Tag& tag = *file.tag();
+    items.append({"Copyright", QByteArray(tag.copyright().toCString(true))});
+    items.append({"Description", QByteArray(tag.comment().toCString(true))});
+    items.append({"Rating", QByteArray(tag.rating().toCString(true))});
+    for (const auto& [name, attributes] : tag.attributeListMap()) {
+        for (const TagLib::ASF::Attribute& attribute : attributes) {
+            const TagLib::ByteVector data = attribute.type() == TagLib::ASF::Attribute::UnicodeType
+                                                ? attribute.toString().data(TagLib::String::UTF8)
+                                                : attribute.toByteVector();
+            items.append({QByteArray(name.toCString(true)), QByteArray::number(attribute.type()) + ":" +
+                                                                QByteArray::number(attribute.toULongLong()) +
+                                                                ":" + QByteArray(data.data(), data.size())});
+        }
+    }
+    return items;
+}
+
+QString wavFile() {
+    const QString path = copyFixture("blank.wav");
+    TagLib::RIFF::WAV::File file(encoded(path).constData(), false);
+    TagLib::ID3v2::Tag& id3v2 = *file.ID3v2Tag();
+    id3v2.setTitle("Old title");
+    id3v2.setComment("A comment");
+    auto* text = new TagLib::ID3v2::UserTextIdentificationFrame(TagLib::String::UTF8);
+    text->setDescription("CATALOGNUMBER");
+    text->setText("VAR-001");
+    id3v2.addFrame(text);
+    auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+    picture->setMimeType("image/jpeg");
+    picture->setPicture(toBytes(coverJpeg()));
+    id3v2.addFrame(picture);
+    file.InfoTag()->setTitle("Old title");
+    file.InfoTag()->setFieldText("ISFT", "Lavf");
+    EXPECT_TRUE(file.save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v4));
+    return path;
+}
+
+Items wavItems(const QString& path) {
+    const QByteArray bytes = fileBytes(path);
+    Items items;
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        const QByteArray name = bytes.mid(at, 4);
+        if (name.toLower() != "id3 ") items.append({name, bytes.mid(at + 8, size)});
+        at += 8 + size + (size & 1);
+    }
+    TagLib::RIFF::WAV::File file(encoded(path).constData(), false);
+    for (const TagLib::ID3v2::Frame* frame : file.ID3v2Tag()->frameList()) {
+        const TagLib::ByteVector rendered = frame->render();
+        items.append({QByteArray(frame->frameID().data(), 4), QByteArray(rendered.data(), rendered.size())});
+    }
+    return items;
+}
+
+// ---- The write.
+
+struct Written {
+    const char* name;
+    QString value;
+};
+const Written fiveValues[] = {
+    {"Title", QStringLiteral("Tïtel – 東京")},      {"Author", QStringLiteral("Björk Guðmundsdóttir")},
+    {"WM/AlbumTitle", QStringLiteral("Ælbum № 2")}, {"WM/Year", QStringLiteral("1997")},
+    {"WM/TrackNumber", QStringLiteral("7")},
+};
+
+// Each value modifies the attribute the file holds, or is added.
+void writeFiveValues(TagComponent& component, const QString& path) {
+    for (const Written& written : fiveValues) {
+        SCOPED_TRACE(written.name);
+        EventRecorder events(component);
+        ASSERT_EQ(component.ReadAttributes(path), ResultCode::Success);
+        const auto held = std::find_if(events.tags.begin(), events.tags.end(),
+                                       [&](const TagEvent& event) { return event.name == written.name; });
+        const ResultCode result =
+            held != events.tags.end()
+                ? component.ModifyAttribute(path, held->index, written.name, written.value)
+                : component.AddAttribute(path, written.name, written.value);
+        ASSERT_EQ(result, ResultCode::Success);
+    }
+}
+
+QStringList readValues(TagComponent& component, const QString& path) {
+    EventRecorder events(component);
+    EXPECT_EQ(component.ReadAttributes(path), ResultCode::Success);
+    QStringList values;
+    for (const TagEvent& event : events.tags)
+        values << event.name + "=" + event.value;
+    return values;
+}
+
+// The items that the five values live in.
+bool isWritten(const QByteArray& name) {
+    static const QList<QByteArray> names = {
+        "TITLE",   "ARTIST",  "ALBUM",         "DATE",    "TRACKNUMBER",    // Vorbis comments
+        "\251nam", "\251ART", "\251alb",       "\251day", "trkn",           // MP4 atoms
+        "Title",   "Author",  "WM/AlbumTitle", "WM/Year", "WM/TrackNumber", // WMA attributes
+        "TIT2",    "TPE1",    "TALB",          "TDRC",    "TRCK",           // ID3v2 frames
+    };
+    return names.contains(name);
+}
+
+// The items besides those, each by its name, size and checksum, so that a difference
+// reads plainly.
+QStringList untouched(const Items& items) {
+    QStringList kept;
+    for (const auto& [name, bytes] : items)
+        if (!isWritten(name))
+            kept << QString::fromLatin1(name.toPercentEncoding(" :/=")) +
+                        QStringLiteral(": %1 bytes, MD5 ").arg(bytes.size()) +
+                        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    kept.sort();
+    return kept;
+}
+
+struct Format {
+    const char* what;
+    std::function<QString()> make;
+    std::function<Items(const QString&)> items;
+};
+
+const Format formats[] = {
+    {"M4A with a free-form atom whose name holds a colon", m4aFile, m4aItems},
+    {"Ogg Vorbis with COVERART and an empty field", [] { return vorbisFile("vorbis.ogg"); }, oggItems},
+    {"Ogg Vorbis named .oga", [] { return vorbisFile("vorbis.oga"); }, oggItems},
+    {"Opus named .oga", opusFile, oggItems},
+    {"Speex named .oga", speexFile, oggItems},
+    {"FLAC in Ogg named .oga", oggFlacFile, oggItems},
+    {"FLAC", flacFile, flacItems},
+    {"WMA", wmaFile, wmaItems},
+    {"WAV with ID3v2 and INFO", wavFile, wavItems},
+};
+
+// A JPEG picture of 17 MiB: more than a FLAC picture block's 24-bit length can state.
+QString seventeenMebibytePicture() {
+    const QString path = testenv::home() + "/large.jpg";
+    writeFile(path, coverJpeg() + QByteArray(17 * 1024 * 1024, '\0'));
+    return path;
+}
+
+} // namespace
+
+// Writing the five values of the tag editor changes those values and nothing else.
+TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.what);
+        const QString path = format.make();
+        const Items before = format.items(path);
+        ASSERT_FALSE(untouched(before).isEmpty());
+        TagComponent component;
+        writeFiveValues(component, path);
+
+        const QStringList values = readValues(component, path);
+        for (const Written& written : fiveValues)
+            EXPECT_TRUE(values.contains(written.name + ("=" + written.value))) << written.name;
+        EXPECT_EQ(untouched(format.items(path)), untouched(before));
+    }
+}
+
+// A picture added to an Ogg file follows the comment's fields; a picture deleted takes its
+// own field out, a legacy COVERART field too; every other field stays in its place.
+TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
+    const QString path = vorbisFile("pictures.ogg");
+    const auto comment = [&] { return commentItems(oggPackets(fileBytes(path)).value(1).mid(7)); };
+    const Items before = comment();
+    TagComponent component;
+
+    ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), "Cover"), ResultCode::Success);
+    Items expected = before;
+    const Items added = comment();
+    ASSERT_EQ(added.size(), before.size() + 1);
+    EXPECT_EQ(added[before.size() - 1].first, "METADATA_BLOCK_PICTURE");
+    expected.insert(before.size() - 1, added[before.size() - 1]);
+    EXPECT_EQ(added, expected);
+
+    EventRecorder events(component);
+    ASSERT_EQ(component.ReadAttributes(path), ResultCode::Success);
+    const auto legacy = std::find_if(events.tags.begin(), events.tags.end(),
+                                     [](const TagEvent& event) { return event.name == "WM/Picture"; });
+    ASSERT_NE(legacy, events.tags.end());
+    ASSERT_EQ(component.DeleteAttribute(path, legacy->index, "WM/Picture"), ResultCode::Success);
+    expected.removeIf([](const auto& item) { return item.first == "COVERART"; });
+    EXPECT_EQ(comment(), expected);
+    ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
+    ASSERT_EQ(events.pictures.size(), 1);
+    EXPECT_TRUE(events.pictures[0].data == fileBytes(fixturePath("cover.png")));
+}
+
+// An Ogg file of a codec whose tags are not handled (video, say) is refused whole.
+TEST(PreserveFormats, AnOggFileOfAnotherCodecIsRefusedUntouched) {
+    const QString path = testenv::home() + "/video.oga";
+    writeFile(path, oggStream({QByteArray("\x80theora\x03\x02\x01").leftJustified(42, '\0'), "\x81theora",
+                               QByteArray(10, '\x55')}));
+    const QByteArray before = fileBytes(path);
+    TagComponent component;
+    EXPECT_EQ(component.ReadAttributes(path), ResultCode::NotImplemented);
+    EXPECT_EQ(component.AddAttribute(path, "Title", "Title"), ResultCode::NotImplemented);
+    EXPECT_TRUE(fileBytes(path) == before);
+}
+
+TEST(PreserveFormats, APictureTooLargeForTheTagIsRefusedAndTheFileKeptAsItWas) {
+    const QString picture = seventeenMebibytePicture();
+    TagComponent component;
+
+    const QString flac = copyFixture("blank.flac");
+    const QByteArray before = fileBytes(flac);
+    EXPECT_EQ(component.AddPicture(flac, picture, "Cover"), ResultCode::PictureTooLarge);
+    EXPECT_TRUE(fileBytes(flac) == before);
+
+    // The other formats' tags have room for it.
+    for (const char* name : {"blank.mp3", "blank.wma", "blank.ogg", "blank.m4a", "blank.wav"}) {
+        SCOPED_TRACE(name);
+        const QString path = copyFixture(name);
+        ASSERT_EQ(component.AddPicture(path, picture, "Cover"), ResultCode::Success);
+        EventRecorder events(component);
+        ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
+        ASSERT_EQ(events.pictures.size(), 1);
+        EXPECT_TRUE(events.pictures[0].data == fileBytes(picture));
+    }
+}
+
+// A WMA title, artist, copyright or comment states its length in 16 bits: a longer value
+// is refused, and the file kept as it was.
+TEST(PreserveFormats, AWmaTextTooLongForItsFieldIsRefused) {
+    const QString path = copyFixture("blank.wma");
+    const QString longest(32766, u'ä');
+    TagComponent component;
+    const QByteArray before = fileBytes(path);
+    EXPECT_EQ(component.AddAttribute(path, "Title", longest + u'ä'), ResultCode::InvalidArgument);
+    EXPECT_TRUE(fileBytes(path) == before);
+
+    ASSERT_EQ(component.AddAttribute(path, "Title", longest), ResultCode::Success);
+    EXPECT_EQ(readValues(component, path), QStringList{"Title=" + longest});
+    const QByteArray written = fileBytes(path);
+    EXPECT_EQ(component.ModifyAttribute(path, 0, "Title", longest + u'ä'), ResultCode::InvalidArgument);
+    EXPECT_TRUE(fileBytes(path) == written);
+}
