@@ -1,0 +1,80 @@
+#include "library/coverbatch.h"
+
+#include "library/coverfile.h"
+#include "library/disksync.h"
+#include "platform/shell/shell.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <fcntl.h>
+#include <stdio.h>
+
+namespace {
+
+// Where a file is written before it takes its name: a hidden name beside it.
+QString besideName(const QFileInfo& file) {
+    return file.path() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".part");
+}
+
+} // namespace
+
+CoverBatch::~CoverBatch() {
+    for (const Staged& cover : covers)
+        QFile::remove(cover.written);
+}
+
+bool CoverBatch::add(const QString& path, const QByteArray& picture) {
+    const std::optional<QByteArray> jpeg = coverfile::asJpeg(picture);
+    if (!jpeg || !write(covers, path, *jpeg)) return false;
+    const QFileInfo cover(path);
+    namesByFolder[cover.path()].append(cover.fileName());
+    return true;
+}
+
+bool CoverBatch::write(std::vector<Staged>& into, const QString& path, const QByteArray& bytes) {
+    const QString written = besideName(QFileInfo(path));
+    QFile file(written);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+        file.flush()) {
+        into.push_back({path, written});
+        return true;
+    }
+    file.remove();
+    return false;
+}
+
+// The folders' ".hidden" files with the covers' names added, written beside them.
+std::vector<CoverBatch::Staged> CoverBatch::hiddenLists() const {
+    std::vector<Staged> lists;
+    for (auto folder = namesByFolder.cbegin(); folder != namesByFolder.cend(); ++folder)
+        if (const std::optional<shell::HiddenList> list = shell::hiddenListWith(folder.key(), folder.value()))
+            write(lists, list->path, list->text);
+    return lists;
+}
+
+// Each step for all the files before the next, so that the disk is waited for twice and
+// not twice a file: every file on the disk, then every rename, then every folder on the disk.
+void CoverBatch::commit() {
+    // The ".hidden" files take their names first, so that no cover shows before it is hidden.
+    std::vector<Staged> files = hiddenLists();
+    files.insert(files.end(), covers.begin(), covers.end());
+    covers.clear();
+    namesByFolder.clear();
+    std::erase_if(files, [](const Staged& file) {
+        const bool durable = disksync::sync(file.written) == 0;
+        if (!durable) QFile::remove(file.written);
+        return !durable;
+    });
+    QSet<QString> folders;
+    for (const Staged& file : files) {
+        if (::rename(QFile::encodeName(file.written).constData(), QFile::encodeName(file.path).constData()) ==
+            0)
+            folders.insert(QFileInfo(file.path).path());
+        else
+            QFile::remove(file.written);
+    }
+    for (const QString& folder : folders)
+        disksync::sync(folder, O_DIRECTORY);
+}
