@@ -55,26 +55,29 @@ std::vector<CoverBatch::Staged> CoverBatch::hiddenLists() const {
 }
 
 // Each step for all the files before the next, so that the disk is waited for twice and
-// not twice a file: every file on the disk, then every rename, then every folder on the disk.
+// not twice a file: every file on the disk, then every rename, then every folder on the
+// disk. Syncing the file systems that hold the folders waits for the disk once; should
+// that fail, each file is synced, which finds those that cannot be made durable.
 void CoverBatch::commit() {
     // The ".hidden" files take their names first, so that no cover shows before it is hidden.
     std::vector<Staged> files = hiddenLists();
     files.insert(files.end(), covers.begin(), covers.end());
     covers.clear();
     namesByFolder.clear();
-    std::erase_if(files, [](const Staged& file) {
-        const bool durable = disksync::sync(file.written) == 0;
+    QSet<QString> folders;
+    for (const Staged& file : files)
+        folders.insert(QFileInfo(file.path).path());
+    const bool allDurable = disksync::syncFileSystems(folders);
+    std::erase_if(files, [allDurable](const Staged& file) {
+        const bool durable = allDurable || disksync::sync(file.written) == 0;
         if (!durable) QFile::remove(file.written);
         return !durable;
     });
-    QSet<QString> folders;
-    for (const Staged& file : files) {
-        if (::rename(QFile::encodeName(file.written).constData(), QFile::encodeName(file.path).constData()) ==
+    for (const Staged& file : files)
+        if (::rename(QFile::encodeName(file.written).constData(), QFile::encodeName(file.path).constData()) !=
             0)
-            folders.insert(QFileInfo(file.path).path());
-        else
             QFile::remove(file.written);
-    }
+    if (disksync::syncFileSystems(folders)) return;
     for (const QString& folder : folders)
         disksync::sync(folder, O_DIRECTORY);
 }
