@@ -124,20 +124,34 @@ void copyTree(const std::filesystem::path& from, const std::filesystem::path& to
     }
 }
 
-// `work` on a fresh copy of `tree` as its timed part: the copy is made and synced to disk
-// before, and removed after.
-std::function<double()> onFreshCopy(const QString& tree, const QString& copy,
-                                    std::function<void(const QString&)> work) {
-    return [=] {
-        const std::filesystem::path fresh = QFile::encodeName(copy).toStdString();
-        std::filesystem::remove_all(fresh);
-        copyTree(QFile::encodeName(tree).toStdString(), fresh);
-        ::sync();
-        const double seconds = bench::timed([&] { work(copy); })();
-        std::filesystem::remove_all(fresh);
-        return seconds;
-    };
-}
+// Fresh copies of the trees, each made and synced to disk before the timed part of a pass.
+// They are all removed only when the benchmark ends: a file system that has just deleted
+// many files is slow to make new ones for a while, and the scan's covers would pay for
+// the copies removed before them.
+class FreshCopies {
+public:
+    explicit FreshCopies(const QString& trees)
+        : folder(QFile::encodeName(trees + QStringLiteral("/fresh")).toStdString()) {
+        std::filesystem::remove_all(folder);
+    }
+    ~FreshCopies() { std::filesystem::remove_all(folder); }
+    FreshCopies(const FreshCopies&) = delete;
+    FreshCopies& operator=(const FreshCopies&) = delete;
+
+    // `work` on a fresh copy of `tree` as its timed part.
+    std::function<double()> around(const QString& tree, std::function<void(const QString&)> work) {
+        return [this, tree, work = std::move(work)] {
+            const std::filesystem::path copy = folder / std::to_string(++made);
+            copyTree(QFile::encodeName(tree).toStdString(), copy);
+            ::sync();
+            return bench::timed([&] { work(QFile::decodeName(copy.c_str())); })();
+        };
+    }
+
+private:
+    std::filesystem::path folder;
+    int made = 0;
+};
 
 struct Result {
     int files = 0;
@@ -169,9 +183,9 @@ bool complete(const QString& what, long catalogued, const Read& read, const QStr
     return false;
 }
 
-// Both sides on one tree, the first scan on fresh copies beside it; nullopt (after saying
+// Both sides on one tree, the first scan on fresh copies of it; nullopt (after saying
 // why) when a scan did not catalogue every file the limit read.
-std::optional<Result> measure(const QString& tree, const QString& library,
+std::optional<Result> measure(const QString& tree, FreshCopies& copies, const QString& library,
                               const prompts::ScriptedPrompter& prompter) {
     Read read;
     long catalogued = 0;
@@ -179,11 +193,9 @@ std::optional<Result> measure(const QString& tree, const QString& library,
         read = plainRead(QFile::encodeName(folder).toStdString());
     };
     const auto ours = [&catalogued](const QString& folder) { catalogued = scan(folder); };
-    const QString copy = tree + QStringLiteral(".fresh");
     Result result;
-    result.firstScan =
-        bench::paired(firstScanRounds, onFreshCopy(tree, copy, limit), onFreshCopy(tree, copy, ours));
-    if (!complete(QStringLiteral("first scan of ") + copy, catalogued, read, library, prompter))
+    result.firstScan = bench::paired(firstScanRounds, copies.around(tree, limit), copies.around(tree, ours));
+    if (!complete(QStringLiteral("first scan of a copy of ") + tree, catalogued, read, library, prompter))
         return std::nullopt;
 
     ours(tree); // the tree gets the covers that a rescan finds
@@ -232,9 +244,10 @@ int main(int argc, char** argv) {
         double rescan;
     };
     std::vector<Ratios> ratios;
+    FreshCopies copies(trees);
     for (const int size : treeSizes) {
         const QString tree = trees + QStringLiteral("/%1").arg(size);
-        const std::optional<Result> result = measure(tree, desktop.library(), prompter);
+        const std::optional<Result> result = measure(tree, copies, desktop.library(), prompter);
         if (!result) return 1;
         std::printf("tree of %d files:\n", result->files);
         printFigures("first scan of a fresh copy:", result->files, result->firstScan);
