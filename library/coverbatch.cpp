@@ -8,14 +8,20 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cstdio>
+
 #include <fcntl.h>
-#include <stdio.h>
 
 namespace {
 
 // Where a file is written before it takes its name: a hidden name beside it.
 QString besideName(const QFileInfo& file) {
     return file.path() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".part");
+}
+
+// Renames `from` over `to`, whatever file had that name before.
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -74,9 +80,7 @@ void CoverBatch::commit() {
         return !durable;
     });
     for (const Staged& file : files)
-        if (::rename(QFile::encodeName(file.written).constData(), QFile::encodeName(file.path).constData()) !=
-            0)
-            QFile::remove(file.written);
+        if (!renameOver(file.written, file.path)) QFile::remove(file.written);
     if (disksync::syncFileSystems(folders)) return;
     for (const QString& folder : folders)
         disksync::sync(folder, O_DIRECTORY);
