@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -40,18 +41,29 @@ bool isCoverFile(const QString& albumArt) {
     return file.isAbsolute() && file.isFile();
 }
 
+bool isPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return reader.size().isValid() || !reader.read().isNull();
+}
+
+std::optional<QByteArray> asJpeg(const QByteArray& picture) {
+    if (isJpeg(picture)) return picture;
+    const QImage image = QImage::fromData(picture);
+    if (image.isNull()) return std::nullopt;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!opaque(image).save(&buffer, "JPG", 90)) return std::nullopt;
+    return jpeg;
+}
+
 bool write(const QString& path, const QByteArray& picture) {
-    QByteArray jpeg = picture;
-    if (!isJpeg(picture)) {
-        const QImage image = QImage::fromData(picture);
-        if (image.isNull()) return false;
-        jpeg.clear();
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        if (!opaque(image).save(&buffer, "JPG", 90)) return false;
-    }
+    const std::optional<QByteArray> jpeg = asJpeg(picture);
+    if (!jpeg) return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size() && file.commit();
 }
 
 QString freeNumberedName(const QString& stem, int range) {

@@ -1,5 +1,6 @@
 #include "library/rebuild.h"
 
+#include "library/disksync.h"
 #include "platform/db/database.h"
 #include "tables/playlist.h"
 #include "tables/settings.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -108,14 +108,8 @@ std::optional<QString> fill(const QString& scratch, db::Database& old, const QSt
 
 // Waits until what was written to the file, or to the folder's entries, is on the disk.
 std::optional<QString> syncToDisk(const QString& path, int flags = 0) {
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
-    int cause = errno;
-    if (file >= 0) {
-        const bool synced = ::fsync(file) == 0;
-        cause = errno;
-        ::close(file);
-        if (synced) return std::nullopt;
-    }
+    const int cause = disksync::sync(path, flags);
+    if (cause == 0) return std::nullopt;
     return QStringLiteral("The new library could not be written in %1: %2")
         .arg(QFileInfo(path).path(), causeOf(std::error_code(cause, std::generic_category())));
 }

@@ -1,6 +1,7 @@
 #include "library/tagscan.h"
 
 #include "app/modules.h"
+#include "library/coverbatch.h"
 #include "library/datacontrol.h"
 #include "library/filelistbox.h"
 #include "library/scanrules.h"

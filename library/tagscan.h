@@ -16,6 +16,7 @@
 #include <set>
 #include <utility>
 
+class CoverBatch;
 class DataControl;
 class FileListBox;
 class FolderCovers;
@@ -34,7 +35,7 @@ class SongWriter;
 namespace db {
 class Database;
 class Recordset;
-}
+} // namespace db
 namespace forms {
 class Label;
 }
@@ -345,7 +346,10 @@ private:
     void setupFromQuery(const QString& sql, const std::function<void(db::Recordset&)>& fill);
     void setupGenre();
 
-    tags::ResultCode readAttributes(const QString& sFileName);
+    // Reads the attributes; the pictures too, from the same reading, when the file has some
+    // and `picturesWanted`, asked once the attributes are in, answers true.
+    tags::ResultCode readAttributes(const QString& sFileName,
+                                    const std::function<bool()>& picturesWanted = {});
     scanrules::TagTexts readTexts() const;
     // The boxes of the attributes, in the order of readValues.
     std::array<QWidget*, 13> boxes() const;
@@ -356,8 +360,6 @@ private:
     long catalogueFolder(const QString& typed, const QString& patterns);
     void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
     QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
-    // Writes a hidden cover file from a picture file's bytes.
-    bool saveCover(const QString& path, const QByteArray& picture) const;
     void afterEntry();
     void showProgress();
     bool readableFolder(const QString& folder);
@@ -366,10 +368,11 @@ private:
     // One value read from the file: the value and the attribute's index.
     using ReadValue = std::optional<std::pair<QString, int>>;
     std::array<ReadValue, 13> readValues; // in the order of the attribute-to-box table
-    QByteArray coverData;                 // the bytes of the picture in ImgCover
+    QByteArray coverData; // the bytes of the picture in ImgCover (during a walk, of the last picture read)
 
     Walk* walk = nullptr;
     std::unique_ptr<SongWriter> writer;
+    std::unique_ptr<CoverBatch> newCovers; // the cover files the walk writes
     std::set<std::pair<unsigned long long, unsigned long long>> visitedFolders;
     QElapsedTimer progressClock;
     QElapsedTimer eventClock;

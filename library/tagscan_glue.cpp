@@ -2,6 +2,7 @@
 // the messages for the component's result codes.
 #include "library/tagscan.h"
 
+#include "library/coverfile.h"
 #include "platform/forms/label.h"
 #include "platform/tags/tagcomponent.h"
 
@@ -59,7 +60,8 @@ tags::ResultCode tagscan::ReadTags(const QString& sFileName) {
     return result;
 }
 
-tags::ResultCode tagscan::readAttributes(const QString& sFileName) {
+tags::ResultCode tagscan::readAttributes(const QString& sFileName,
+                                         const std::function<bool()>& picturesWanted) {
     hasPicture = false;
     pictureCount = 0;
     ImgCover->clear();
@@ -75,7 +77,7 @@ tags::ResultCode tagscan::readAttributes(const QString& sFileName) {
         for (QWidget* box : unboundBoxes())
             setBoxText(box, QString());
     }
-    return cTags->ReadAttributes(sFileName);
+    return cTags->ReadAttributes(sFileName, picturesWanted);
 }
 
 scanrules::TagTexts tagscan::readTexts() const {
@@ -109,6 +111,12 @@ void tagscan::cTags_ReadTags(int wIndex, const QString& sName, const QString& sT
 void tagscan::cTags_ReadBinaryTags(int wIndex, const QString& pwszAttribName, const QByteArray& picture) {
     if (pwszAttribName != pictureName) return;
     ++pictureCount;
+    // The walk shows no picture, and writes the one it keeps as it is: its header tells
+    // enough, and decoding it would cost more than reading the file's tags.
+    if (walking()) {
+        if (coverfile::isPicture(picture)) coverData = picture;
+        return;
+    }
     const QImage image = QImage::fromData(picture);
     if (image.isNull()) return;
     ImgCover->setPixmap(QPixmap::fromImage(image));

@@ -124,10 +124,13 @@ void tagscan::mnueditimg_Click() {
     DBsong->setText(textimg, cover);
 }
 
-// A cover file, hidden as the folder walk makes them; the user hears of one that cannot be
-// written.
+// A cover file, hidden as the folder walk makes them (one that cannot be hidden is still
+// used); the user hears of one that cannot be written.
 bool tagscan::writeCoverFile(const QString& path, const QByteArray& picture) {
-    if (saveCover(path, picture)) return true;
+    if (coverfile::write(path, picture)) {
+        shell::setHidden(path, true);
+        return true;
+    }
     showPictureFailure(QStringLiteral("The cover file ") + path + QStringLiteral(" could not be written."));
     return false;
 }

@@ -5,7 +5,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "controls/slider.h"
-#include "library/coverfile.h"
+#include "library/coverbatch.h"
 #include "library/filelistbox.h"
 #include "library/foldercovers.h"
 #include "library/folderlisting.h"
@@ -295,10 +295,14 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     entryCount = 0;
     visitedFolders.clear();
     writer = std::make_unique<SongWriter>(app::dbpathvar);
+    newCovers = std::make_unique<CoverBatch>();
     progressClock.start();
     eventClock.invalidate(); // the first entry lets them in at once
     SearchForFiles(scanRoot);
     showProgress();
+    // The covers are on the disk before the caller shows the library whose rows name them.
+    newCovers->commit();
+    newCovers.reset();
     const long saved = writer->finish();
     writer.reset();
     return saved;
@@ -328,38 +332,33 @@ void tagscan::SearchForFiles(const QString& sRoot) {
 
 void tagscan::catalogue(const QString& folder, const QString& name, FolderCovers& covers) {
     ++trackCount;
-    readAttributes(folder + name);
-    scanrules::SongFields row = scanrules::deriveSong(readTexts(), folder, name, Check6->isChecked());
+    std::optional<scanrules::SongFields> row;
+    const auto derive = [&] { row = scanrules::deriveSong(readTexts(), folder, name, Check6->isChecked()); };
+    // The tag's pictures are taken only for an album that has no cover file yet.
+    readAttributes(folder + name, [&] {
+        derive();
+        return covers.coverOf(row->displayName).isEmpty();
+    });
+    if (!row) derive();
     File1->setPath(folder);
-    row.albumArt = coverFor(row, covers);
-    lastTitle = row.title;
-    lastAlbum = row.displayName;
-    if (writer) writer->add(std::move(row));
+    row->albumArt = coverFor(*row, covers);
+    lastTitle = row->title;
+    lastAlbum = row->displayName;
+    if (writer) writer->add(std::move(*row));
 }
 
-// The album's cover: its cover file in the folder, else the file's tag picture saved as
-// that cover file, else (when asked for) the folder's first picture, else none. The tag
-// picture is read only when it is needed.
+// The album's cover: its cover file in the folder, else the file's tag picture written as
+// that cover file (hidden, so that the folder-picture rule of the folder's other albums
+// passes it over), else (when asked for) the folder's first picture, else none.
 QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers) {
     if (QString existing = covers.coverOf(row.displayName); !existing.isEmpty()) return existing;
-    if (hasPicture) {
-        ReadBinariesTags(row.path);
-        const QString coverName = FolderCovers::coverName(row.displayName);
-        if (!coverData.isEmpty() && saveCover(row.rootPath + coverName, coverData)) {
-            covers.add(coverName);
-            return row.rootPath + coverName;
-        }
+    const QString coverName = FolderCovers::coverName(row.displayName);
+    if (!coverData.isEmpty() && newCovers->add(row.rootPath + coverName, coverData)) {
+        covers.add(coverName);
+        return row.rootPath + coverName;
     }
     if (Check2->isChecked() && File1->ListCount() > 0) return row.rootPath + File1->List(0);
     return QStringLiteral("No Picture");
-}
-
-// The cover file is hidden, so that the folder-picture rule of the folder's other albums
-// passes it over; one that cannot be hidden is still used.
-bool tagscan::saveCover(const QString& path, const QByteArray& picture) const {
-    if (!coverfile::write(path, picture)) return false;
-    shell::setHidden(path, true);
-    return true;
 }
 
 void tagscan::afterEntry() {

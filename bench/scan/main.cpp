@@ -1,9 +1,13 @@
-// Times the full rescan of a collection against its limit, at 5,000 and 20,000 MP3 files:
-// the scanner's "SCAN" with the scanner and main windows shown, from the click to the main
-// window rebuilt on the new library, against a plain TagLib loop that lists the same tree
-// and reads each file's tags as MPEG::File reads them without audio properties (title,
-// artist, album, genre, year, track, comment and the first picture). The passes of the two
-// alternate, the limit's first, each at least half a second; the ratios come last.
+// Times the scanner's "SCAN" against its limit, at 5,000 and 20,000 MP3 files, as a new
+// user meets it and as later rescans do: the first scan of a fresh copy of the tree, which
+// writes the albums' cover files, and the full rescan of a tree that has them. Each runs
+// with the scanner and main windows shown, from the click to the main window rebuilt on the
+// new library. The limit is a plain TagLib loop that lists the same tree and reads each
+// file's tags as MPEG::File reads them without audio properties (title, artist, album,
+// genre, year, track, comment and the first picture). For the first scan both sides read
+// a fresh copy, made and synced before their timed part, so both meet files that were just
+// written out. The passes of the two alternate, the limit's first, each at least half a
+// second; the ratios come last, and the exit status is 1 when one misses its target.
 //
 // Usage: bench_scan <program folder> <trees>   (scripts/bench-scan makes the trees and runs it)
 #include "app/form1.h"
@@ -32,12 +36,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
-constexpr int rounds = 5;
-constexpr double requiredRatio = 0.8;
+constexpr int rescanRounds = 5;
+constexpr int firstScanRounds = 3; // each pass copies the tree
+constexpr double rescanTarget = 0.9;
+constexpr double firstScanTarget = 0.6;
 constexpr int treeSizes[] = {5000, 20000};
 
 // What the limit read, so that no read can be left out.
@@ -97,36 +106,111 @@ void showAndWait(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
-struct Result {
-    int files = 0;
-    bench::Paired seconds;
+// Whether a scan made the file: the covers and the .hidden lists, and the files the covers
+// are written in first. A fresh copy leaves them out, as a tree that was never scanned.
+bool madeByScan(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    return name.starts_with("ZZZ_") || name == ".hidden" || name.ends_with(".part");
+}
+
+void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        if (entry.is_directory())
+            copyTree(entry.path(), target);
+        else if (!madeByScan(entry.path()))
+            std::filesystem::copy_file(entry.path(), target);
+    }
+}
+
+// Fresh copies of the trees, each made and synced to disk before the timed part of a pass.
+// They are all removed only when the benchmark ends: a file system that has just deleted
+// many files is slow to make new ones for a while, and the scan's covers would pay for
+// the copies removed before them.
+class FreshCopies {
+public:
+    explicit FreshCopies(const QString& trees)
+        : folder(QFile::encodeName(trees + QStringLiteral("/fresh")).toStdString()) {
+        std::filesystem::remove_all(folder);
+    }
+    ~FreshCopies() { std::filesystem::remove_all(folder); }
+    FreshCopies(const FreshCopies&) = delete;
+    FreshCopies& operator=(const FreshCopies&) = delete;
+
+    // `work` on a fresh copy of `tree` as its timed part.
+    std::function<double()> around(const QString& tree, std::function<void(const QString&)> work) {
+        return [this, tree, work = std::move(work)] {
+            const std::filesystem::path copy = folder / std::to_string(++made);
+            copyTree(QFile::encodeName(tree).toStdString(), copy);
+            ::sync();
+            return bench::timed([&] { work(QFile::decodeName(copy.c_str())); })();
+        };
+    }
+
+private:
+    std::filesystem::path folder;
+    int made = 0;
 };
 
-// Both sides on one tree; nullopt (after saying why) when the rescan did not catalogue
-// every file the limit read.
-std::optional<Result> measure(const QString& tree, const QString& library,
-                              const prompts::ScriptedPrompter& prompter) {
+struct Result {
+    int files = 0;
+    bench::Paired rescan;
+    bench::Paired firstScan;
+};
+
+// One "SCAN" of `tree`; the files it catalogued.
+long scan(const QString& tree) {
     tagscan& scanner = forms::get<tagscan>();
     scanner.textpath->setText(tree);
+    scanner.cmdSelectFile_Click();
+    // A user's click returns to the event loop, which then deletes the controls that the
+    // main window's rebuild let go; called from outside any event loop, the click leaves
+    // that to the benchmark, which does it within the scan's time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return scanner.trackCount;
+}
+
+// Whether the scan catalogued every file the limit read into a row of its own, with no
+// message; says why not.
+bool complete(const QString& what, long catalogued, const Read& read, const QString& library,
+              const prompts::ScriptedPrompter& prompter) {
+    const int rows = songCount(library);
+    if (read.files > 0 && catalogued == read.files && rows == read.files && prompter.prompts().empty())
+        return true;
+    std::fprintf(stderr, "%s: the scan catalogued %ld files into %d rows of %ld (%zu messages)\n",
+                 qPrintable(what), catalogued, rows, read.files, prompter.prompts().size());
+    return false;
+}
+
+// Both sides on one tree, the first scan on fresh copies of it; nullopt (after saying
+// why) when a scan did not catalogue every file the limit read.
+std::optional<Result> measure(const QString& tree, FreshCopies& copies, const QString& library,
+                              const prompts::ScriptedPrompter& prompter) {
     Read read;
     long catalogued = 0;
-    const auto limit = bench::timed([&] { read = plainRead(QFile::encodeName(tree).toStdString()); });
-    const auto rescan = bench::timed([&] {
-        scanner.cmdSelectFile_Click();
-        // A user's click returns to the event loop, which then deletes the controls that
-        // the main window's rebuild let go; called from outside any event loop, the click
-        // leaves that to the benchmark, which does it within the rescan's time.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        catalogued = scanner.trackCount;
-    });
-    const bench::Paired seconds = bench::paired(rounds, limit, rescan);
-    const int rows = songCount(library);
-    if (read.files == 0 || catalogued != read.files || rows != read.files || !prompter.prompts().empty()) {
-        std::fprintf(stderr, "%s: the rescan catalogued %ld files into %d rows of %ld (%zu messages)\n",
-                     qPrintable(tree), catalogued, rows, read.files, prompter.prompts().size());
+    const auto limit = [&read](const QString& folder) {
+        read = plainRead(QFile::encodeName(folder).toStdString());
+    };
+    const auto ours = [&catalogued](const QString& folder) { catalogued = scan(folder); };
+    Result result;
+    result.firstScan = bench::paired(firstScanRounds, copies.around(tree, limit), copies.around(tree, ours));
+    if (!complete(QStringLiteral("first scan of a copy of ") + tree, catalogued, read, library, prompter))
         return std::nullopt;
-    }
-    return Result{static_cast<int>(read.files), seconds};
+
+    ours(tree); // the tree gets the covers that a rescan finds
+    result.rescan =
+        bench::paired(rescanRounds, bench::timed([&] { limit(tree); }), bench::timed([&] { ours(tree); }));
+    if (!complete(QStringLiteral("rescan of ") + tree, catalogued, read, library, prompter))
+        return std::nullopt;
+    result.files = static_cast<int>(read.files);
+    return result;
+}
+
+void printFigures(const char* what, int files, const bench::Paired& seconds) {
+    std::printf("  %-28s %8.0f files/s (%.2f s)\n", what, files / seconds.ours, seconds.ours);
+    std::printf("  %-28s %8.0f files/s (%.2f s)\n", "plain TagLib list and read:", files / seconds.baseline,
+                seconds.baseline);
 }
 
 } // namespace
@@ -154,24 +238,31 @@ int main(int argc, char** argv) {
     scanner.showScanPage();
     showAndWait(scanner);
 
-    std::vector<std::pair<int, double>> ratios;
+    struct Ratios {
+        int files;
+        double firstScan;
+        double rescan;
+    };
+    std::vector<Ratios> ratios;
+    FreshCopies copies(trees);
     for (const int size : treeSizes) {
         const QString tree = trees + QStringLiteral("/%1").arg(size);
-        const std::optional<Result> result = measure(tree, desktop.library(), prompter);
+        const std::optional<Result> result = measure(tree, copies, desktop.library(), prompter);
         if (!result) return 1;
         std::printf("tree of %d files:\n", result->files);
-        std::printf("  full rescan:                 %8.0f files/s (%.2f s)\n",
-                    result->files / result->seconds.ours, result->seconds.ours);
-        std::printf("  plain TagLib list and read:  %8.0f files/s (%.2f s)\n",
-                    result->files / result->seconds.baseline, result->seconds.baseline);
-        // The rates' ratio: the limit's time over the rescan's.
-        ratios.emplace_back(result->files, 1 / result->seconds.ratio());
+        printFigures("first scan of a fresh copy:", result->files, result->firstScan);
+        printFigures("full rescan:", result->files, result->rescan);
+        // The rates' ratios: the limit's time over the scan's.
+        ratios.push_back({result->files, 1 / result->firstScan.ratio(), 1 / result->rescan.ratio()});
     }
     forms::reset();
     bool met = true;
-    for (const auto& [files, ratio] : ratios) {
-        std::printf("rescan/limit at %d files = %.2f (target >= %.1f)\n", files, ratio, requiredRatio);
-        met = met && ratio >= requiredRatio;
+    for (const Ratios& ratio : ratios) {
+        std::printf("first scan/limit at %d files = %.2f (target >= %.1f)\n", ratio.files, ratio.firstScan,
+                    firstScanTarget);
+        std::printf("rescan/limit at %d files = %.2f (target >= %.1f)\n", ratio.files, ratio.rescan,
+                    rescanTarget);
+        met = met && ratio.firstScan >= firstScanTarget && ratio.rescan >= rescanTarget;
     }
     return met ? 0 : 1;
 }

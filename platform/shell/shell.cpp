@@ -44,13 +44,16 @@ QStringList hiddenList(const QString& folder) {
     return lines;
 }
 
+QByteArray hiddenText(const QStringList& lines) {
+    return QFile::encodeName(lines.join(u'\n') + u'\n');
+}
+
 // Writes the lines back in one piece; no ".hidden" at all when nothing is left to list.
 bool writeHiddenList(const QString& folder, const QStringList& lines) {
     const QString path = folder + u'/' + hiddenListName;
     if (lines.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(QFile::encodeName(lines.join(u'\n') + u'\n')) >= 0 &&
-           file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(hiddenText(lines)) >= 0 && file.commit();
 }
 
 bool desktopOpen(const QString& pathOrUrl) {
@@ -114,6 +117,16 @@ bool setHidden(const QString& path, bool hidden) {
     else
         lines.removeAll(name);
     return writeHiddenList(file.path(), lines);
+}
+
+std::optional<HiddenList> hiddenListWith(const QString& folder, const QStringList& names) {
+    QStringList lines = hiddenList(folder);
+    const qsizetype listed = lines.size();
+    for (const QString& name : names)
+        if (!name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'\n') && !lines.contains(name))
+            lines.append(name);
+    if (lines.size() == listed) return std::nullopt;
+    return HiddenList{folder + u'/' + hiddenListName, hiddenText(lines)};
 }
 
 QSet<QString> hiddenNames(const QString& folder) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The desktop around the program: its own folder, the user's special folders, the
 // trash and the default applications.
@@ -41,6 +44,15 @@ bool isHidden(const QString& path);
 // now hidden or not as asked; false when it does not exist, ".hidden" cannot be written,
 // or it stays hidden because its name starts with ".".
 bool setHidden(const QString& path, bool hidden);
+// For hiding many files of one folder at once, by a caller that writes the folder's
+// ".hidden" file itself (together with the files): that file's path, and its text with
+// `names` listed too and the rest as it was. std::nullopt when there is nothing to add:
+// every name is listed already, or starts with "." and is hidden by that.
+struct HiddenList {
+    QString path;
+    QByteArray text;
+};
+std::optional<HiddenList> hiddenListWith(const QString& folder, const QStringList& names);
 // The names listed in the folder's ".hidden" file, for a listing that leaves hidden files
 // out; empty when there is no such file.
 QSet<QString> hiddenNames(const QString& folder);

@@ -93,15 +93,16 @@ ResultCode succeeded(bool success) {
 // The file is read whole and closed before the first event, so a handler may call any
 // operation again, on the same file too.
 ResultCode TagComponent::ReadAttributes(const QString& path) {
-    QList<TextAttribute> texts;
-    qsizetype pictures = 0;
-    {
-        ResultCode result;
-        const std::unique_ptr<TagFile> file = TagFile::open(path, result);
-        if (!file) return result;
-        texts = textAttributesOf(*file);
-        pictures = file->pictureCount();
-    }
+    return ReadAttributes(path, {});
+}
+
+ResultCode TagComponent::ReadAttributes(const QString& path, const std::function<bool()>& picturesWanted) {
+    ResultCode result;
+    std::unique_ptr<TagFile> file = TagFile::open(path, result);
+    if (!file) return result;
+    const QList<TextAttribute> texts = textAttributesOf(*file);
+    const qsizetype pictures = file->pictureCount();
+    if (!picturesWanted || pictures == 0) file.reset();
     const QPointer<TagComponent> alive(this);
     for (int index = 0; index < texts.size() && alive; ++index)
         emit ReadTags(index, attributeName(texts[index].attribute), texts[index].value.type,
@@ -109,6 +110,11 @@ ResultCode TagComponent::ReadAttributes(const QString& path) {
     for (int picture = 0; picture < pictures && alive; ++picture)
         emit ReadTags(static_cast<int>(texts.size()) + picture, pictureAttribute, QStringLiteral("BINARY"),
                       QString());
+    if (file && alive && picturesWanted()) {
+        const QList<TagPicture> held = file->pictures();
+        file.reset();
+        emitPictures(static_cast<int>(texts.size()), held);
+    }
     return ResultCode::Success;
 }
 
@@ -122,11 +128,15 @@ ResultCode TagComponent::ReadPictures(const QString& path) {
         first = static_cast<int>(textAttributesOf(*file).size());
         pictures = file->pictures();
     }
+    emitPictures(first, pictures);
+    return ResultCode::Success;
+}
+
+void TagComponent::emitPictures(int first, const QList<TagPicture>& pictures) {
     const QPointer<TagComponent> alive(this);
     for (int picture = 0; picture < pictures.size() && alive; ++picture)
         emit ReadBinaryTags(first + picture, pictureAttribute, pictures[picture].data, pictures[picture].mime,
                             pictures[picture].description);
-    return ResultCode::Success;
 }
 
 ResultCode TagComponent::AddAttribute(const QString& path, const QString& name, const QString& value) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/tags/resultcode.h"
+#include "platform/tags/tagpicture.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace tags {
 
@@ -33,6 +37,12 @@ public:
 
     // Raises ReadTags for every attribute, pictures included, before it returns.
     ResultCode ReadAttributes(const QString& path);
+    // As ReadAttributes; then, when the file holds pictures and `picturesWanted` (asked
+    // after the last ReadTags) answers true, raises ReadBinaryTags for every picture as
+    // ReadPictures does. One reading of the file serves both, for a caller that wants the
+    // pictures of some files only and knows which from their attributes: the file is
+    // closed after the pictures are taken, and they are those it held when it was read.
+    ResultCode ReadAttributes(const QString& path, const std::function<bool()>& picturesWanted);
     // Raises ReadBinaryTags for every picture, in order, before it returns.
     ResultCode ReadPictures(const QString& path);
     ResultCode AddAttribute(const QString& path, const QString& name, const QString& value);
@@ -50,6 +60,10 @@ signals:
     // One picture, its bytes in memory.
     void ReadBinaryTags(int index, const QString& name, const QByteArray& picture, const QString& mime,
                         const QString& description);
+
+private:
+    // Raises ReadBinaryTags for `pictures`, numbered from `first`.
+    void emitPictures(int first, const QList<TagPicture>& pictures);
 };
 
 } // namespace tags

@@ -15,6 +15,10 @@
 
 #include <memory>
 
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +227,36 @@ TEST_F(Walk, ACoverFileWrittenForOneAlbumIsNotAnotherAlbumsFolderPicture) {
     QFile hiddenList(music(QStringLiteral("mixed/.hidden")));
     ASSERT_TRUE(hiddenList.open(QIODevice::ReadOnly));
     EXPECT_EQ(hiddenList.readAll(), cover.toUtf8() + '\n');
+}
+
+// The walk judges a tag picture by its header and writes the one it keeps as it is: the
+// file's last picture that reads is the cover, its bytes unchanged; bytes that are no
+// picture make none.
+TEST_F(Walk, ATagPictureThatIsNoPictureMakesNoCover) {
+    const auto addUnreadablePicture = [](const QString& path) {
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
+        frame->setMimeType("image/jpeg");
+        frame->setPicture(TagLib::ByteVector("\xFF\xD8\xFF but no picture after all"));
+        file.ID3v2Tag(true)->addFrame(frame);
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone));
+    };
+    const QByteArray red = picture(Qt::red);
+    const Tags band = {{QStringLiteral("Author"), QStringLiteral("Band")}};
+    makeTrack(music(QStringLiteral("kept/1.mp3")), band + Tags{{QStringLiteral("WM/AlbumTitle"), "Kept"}},
+              {red});
+    addUnreadablePicture(music(QStringLiteral("kept/1.mp3")));
+    makeTrack(music(QStringLiteral("none/1.mp3")), band + Tags{{QStringLiteral("WM/AlbumTitle"), "None"}});
+    addUnreadablePicture(music(QStringLiteral("none/1.mp3")));
+
+    rescan(music(), false);
+
+    const QString kept = music(QStringLiteral("kept/ZZZ_Band - Kept.jpg"));
+    EXPECT_EQ(albumArtOf(music(QStringLiteral("kept/1.mp3"))), kept);
+    EXPECT_EQ(bytesOf(kept), red);
+    EXPECT_EQ(albumArtOf(music(QStringLiteral("none/1.mp3"))), QStringLiteral("No Picture"));
+    EXPECT_EQ(QDir(music(QStringLiteral("none"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("1.mp3")});
 }
 
 TEST_F(Walk, WithoutFolderPicturesAnAlbumWithoutCoverHasNone) {

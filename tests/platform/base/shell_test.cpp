@@ -224,6 +224,27 @@ TEST_F(ShellTest, HiddenAttributeEdgeCases) {
     EXPECT_FALSE(shell::isHidden(folder + "/cover.jpg"));
 }
 
+// Many names of a folder are hidden in one write by whoever writes ".hidden": its path and
+// its text with the names added, what it listed before kept.
+TEST_F(ShellTest, TheHiddenListWithManyNamesKeepsWhatItListed) {
+    const QString folder = testenv::home() + "/Music/Album";
+    QDir().mkpath(folder);
+    const QStringList covers = {"ZZZ_A - One.jpg", "ZZZ_A - Two.jpg"};
+
+    const auto fresh = shell::hiddenListWith(folder, covers);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->path, folder + "/.hidden");
+    EXPECT_EQ(fresh->text, "ZZZ_A - One.jpg\nZZZ_A - Two.jpg\n");
+    EXPECT_FALSE(QFileInfo::exists(fresh->path)); // the caller writes it
+
+    writeFile(folder + "/.hidden", "notes.txt\nZZZ_A - Two.jpg"); // by hand: no line end
+    const auto added = shell::hiddenListWith(folder, covers + QStringList{".dotted.jpg"});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->text, "notes.txt\nZZZ_A - Two.jpg\nZZZ_A - One.jpg\n");
+    // Nothing to add: every name listed already, or hidden by its leading ".".
+    EXPECT_FALSE(shell::hiddenListWith(folder, {"ZZZ_A - Two.jpg", ".dotted.jpg"}));
+}
+
 TEST_F(ShellTest, OpenExternallyGoesThroughTheInstalledOpener) {
     QStringList opened;
     shell::setOpener([&opened](const QString& what) {

@@ -165,6 +165,41 @@ TEST_P(FormatTest, PicturesAreReadBackInOrderAndDeletingOneLeavesTheOther) {
     expectAudioUntouched();
 }
 
+// One reading gives the attributes and then, when the caller wants them, the pictures as a
+// reading of each gives them. The caller is asked once every attribute is in, and only
+// about a file that has pictures.
+TEST_P(FormatTest, OneReadingGivesThePicturesOnlyWhenTheyAreWanted) {
+    ASSERT_EQ(component.AddAttribute(path, "Title", "Pictures later"), ResultCode::Success);
+    int asked = 0;
+    EventRecorder none(component);
+    EXPECT_EQ(component.ReadAttributes(path, [&asked] { return ++asked > 0; }), ResultCode::Success);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(none.tags.size(), 1);
+    EXPECT_TRUE(none.pictures.isEmpty());
+
+    ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), cover), ResultCode::Success);
+    const QList<TagEvent> attributes = read();
+    const QList<PictureEvent> pictures = readPictures();
+    ASSERT_EQ(pictures.size(), 1);
+    for (const bool wanted : {false, true}) {
+        EventRecorder events(component);
+        asked = 0;
+        const auto answer = [&] {
+            ++asked;
+            EXPECT_EQ(events.tags.size(), attributes.size());
+            return wanted;
+        };
+        EXPECT_EQ(component.ReadAttributes(path, answer), ResultCode::Success);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(namesAndValues(events.tags), namesAndValues(attributes));
+        ASSERT_EQ(events.pictures.size(), wanted ? 1 : 0);
+        if (!wanted) continue;
+        EXPECT_EQ(events.pictures[0].index, pictures[0].index);
+        EXPECT_EQ(events.pictures[0].data, pictures[0].data);
+        EXPECT_EQ(events.pictures[0].mime, pictures[0].mime);
+    }
+}
+
 TEST_P(FormatTest, BmpAndGifPicturesAreEmbeddedAsJpeg) {
     for (const char* picture : {"cover.bmp", "cover.gif"})
         ASSERT_EQ(component.AddPicture(path, fixturePath(picture), cover), ResultCode::Success);
