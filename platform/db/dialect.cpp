@@ -86,13 +86,13 @@ QString tokenAfter(const QString& sql, qsizetype start) {
 // comes before and after it binds less tightly than LIKE, so that it may be replaced by a
 // condition in parentheses. (After "AND" it might be the upper bound of a BETWEEN.)
 bool standsAlone(const QString& sql, qsizetype start, qsizetype end) {
-    static const QStringList before = {"", "(", ",", "WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN", "ELSE",
-                                       "HAVING"};
-    static const QStringList after = {"",     ")",    ";",     "AND",    "OR",     "ORDER",    "GROUP",
-                                      "HAVING", "LIMIT", "THEN", "WHEN", "ELSE", "END", "UNION", "EXCEPT",
-                                      "INTERSECT"};
+    static const QStringList before = {"",    "(",  ",",    "WHERE", "AND",  "OR",
+                                       "NOT", "ON", "WHEN", "THEN",  "ELSE", "HAVING"};
+    static const QStringList after = {"",      ")",    ";",    "AND",  "OR",  "ORDER", "GROUP",  "HAVING",
+                                      "LIMIT", "THEN", "WHEN", "ELSE", "END", "UNION", "EXCEPT", "INTERSECT"};
     const QString previous = tokenBefore(sql, start);
-    if (previous.compare(u"AND", Qt::CaseInsensitive) == 0 && findTopLevel(sql, u"BETWEEN") >= 0) return false;
+    if (previous.compare(u"AND", Qt::CaseInsensitive) == 0 && findTopLevel(sql, u"BETWEEN") >= 0)
+        return false;
     return before.contains(previous, Qt::CaseInsensitive) &&
            after.contains(tokenAfter(sql, end), Qt::CaseInsensitive);
 }
@@ -131,8 +131,8 @@ QString likeThroughIndexes(const QString& sql) {
             continue;
         }
         if (i > 0 && (isWordChar(sql[i - 1]) || sql[i - 1] == u'.')) continue;
-        const QRegularExpressionMatch match =
-            likeOfColumn.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch match = likeOfColumn.match(
+            sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (!match.hasMatch() || !standsAlone(sql, i, match.capturedEnd())) continue;
         const QString pattern = match.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
         const QString condition = indexedCondition(match.captured(1), pattern, match.captured(0));

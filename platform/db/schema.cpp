@@ -119,8 +119,8 @@ bool has(Connection& library, const QByteArray& table, const QByteArray& column 
 // The collation a column of the library declares; "" when it has no such column.
 QString collationIn(Connection& library, const QByteArray& table, const QByteArray& column) {
     const char* collation = nullptr;
-    if (sqlite3_table_column_metadata(library.handle(), "main", table.constData(), column.constData(), nullptr,
-                                      &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_table_column_metadata(library.handle(), "main", table.constData(), column.constData(),
+                                      nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
         return {};
     return QString::fromUtf8(collation);
 }
@@ -128,8 +128,8 @@ QString collationIn(Connection& library, const QByteArray& table, const QByteArr
 // Whether the library lacks the column or declares it under another collation than the
 // schema's.
 bool declaredOtherwise(Connection& library, const Table& table, const Column& column) {
-    return collationIn(library, table.utf8Name, column.utf8Name).compare(column.collation, Qt::CaseInsensitive) !=
-           0;
+    return collationIn(library, table.utf8Name, column.utf8Name)
+               .compare(column.collation, Qt::CaseInsensitive) != 0;
 }
 
 bool hasIndex(Connection& library, const QString& name) {
@@ -209,8 +209,10 @@ QList<std::pair<qsizetype, qsizetype>> columnDefinitions(const QString& sql) {
             if (++depth == 1) start = i + 1;
         } else if (c == u')' || (c == u',' && depth == 1)) {
             if (depth == 1) found.append({start, i});
-            if (c == u',') start = i + 1;
-            else if (--depth == 0) break;
+            if (c == u',')
+                start = i + 1;
+            else if (--depth == 0)
+                break;
         }
     }
     return found;
@@ -297,8 +299,9 @@ bool declareCollations(Connection& library, const QList<std::pair<QString, QHash
         Statement sql(library.handle(),
                       QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
         sql.bind(1, name);
-        Statement update(library.handle(),
-                         QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"));
+        Statement update(
+            library.handle(),
+            QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"));
         update.bind(1, withCollations(sql.next() ? sql.column(0).value_or(QVariant()).toString() : QString(),
                                       collations));
         update.bind(2, name);

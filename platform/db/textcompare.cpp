@@ -42,8 +42,7 @@ namespace {
 // The old engine's wildcards over folded characters: a "*" that fails to match is retried
 // one character further along the text, so no text costs more than its length times the
 // pattern's.
-template <typename CharAt>
-bool matchFolded(const QList<uint>& p, qsizetype size, CharAt t) {
+template <typename CharAt> bool matchFolded(const QList<uint>& p, qsizetype size, CharAt t) {
     qsizetype ti = 0, pi = 0;
     qsizetype starP = -1, starT = 0;
     while (ti < size) {

@@ -36,8 +36,8 @@ QStringList tablesOf(db::Database& library) {
 }
 
 // Table Song and its indexes, as tablesOf lists them.
-const QStringList songAndItsIndexes = {"Song",       "SongArtist",   "SongDisplayName", "SongGenre",
-                                       "SongPath",   "SongRank",     "SongRootPath"};
+const QStringList songAndItsIndexes = {"Song",     "SongArtist", "SongDisplayName", "SongGenre",
+                                       "SongPath", "SongRank",   "SongRootPath"};
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -265,8 +265,7 @@ TEST(Templates, LibraryTemplateHoldsTheDefaultSettingsRow) {
 TEST(Templates, RebuildTemplateHoldsAnEmptySongOnly) {
     const auto rebuild = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.bak");
     ASSERT_TRUE(rebuild);
-    EXPECT_EQ(tablesOf(*rebuild),
-              songAndItsIndexes);
+    EXPECT_EQ(tablesOf(*rebuild), songAndItsIndexes);
     EXPECT_EQ(firstValue(*rebuild, "SELECT count(1) FROM Song"), "0");
 }
 
@@ -316,9 +315,7 @@ TEST(Rebuild, CopyFailuresChangeNothing) {
         QString error;
         EXPECT_FALSE(rebuilt->Execute(sql, &error)) << qPrintable(sql);
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(tablesOf(*rebuilt),
-                  songAndItsIndexes)
-            << qPrintable(sql);
+        EXPECT_EQ(tablesOf(*rebuilt), songAndItsIndexes) << qPrintable(sql);
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
     // The scratch file is still usable: the source was detached after every attempt.
