@@ -91,7 +91,7 @@ bool standsAlone(const QString& sql, qsizetype start, qsizetype end) {
     static const QStringList after = {"",      ")",    ";",    "AND",  "OR",  "ORDER", "GROUP",  "HAVING",
                                       "LIMIT", "THEN", "WHEN", "ELSE", "END", "UNION", "EXCEPT", "INTERSECT"};
     const QString previous = tokenBefore(sql, start);
-    if (previous.compare(u"AND", Qt::CaseInsensitive) == 0 && findTopLevel(sql, u"BETWEEN") >= 0)
+    if (previous.compare(u"AND", Qt::CaseInsensitive) == 0 && sql.contains(u"BETWEEN", Qt::CaseInsensitive))
         return false;
     return before.contains(previous, Qt::CaseInsensitive) &&
            after.contains(tokenAfter(sql, end), Qt::CaseInsensitive);

@@ -2,6 +2,7 @@
 // filled, a library the program wrote, an older library brought over on open.
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/dialect.h"
 #include "platform/db/schema.h"
 #include "platform/db/textcompare.h"
 #include "tables/song.h"
@@ -265,6 +266,98 @@ TEST(TextCollation, AnInterruptedConversionLeavesTheLibraryAsItWas) {
     Stock stock(path);
     EXPECT_EQ(stock.rows("SELECT count(*) FROM Song WHERE Genre = 'x'"),
               QStringList{"error: no such collation sequence: VARLOW_NOCASE"});
+}
+
+} // namespace
+
+namespace {
+
+// Texts whose order under the collation puts them near the prefixes below, or folds them.
+const QStringList genres = {"Rock",
+                            "rock 'n' roll",
+                            "ROCKABILLY",
+                            "Rocó",
+                            "Róck",
+                            "Electro",
+                            "Électro",
+                            "E\u0301lectro",
+                            "Straße",
+                            "STRASSE",
+                            "a&b",
+                            "a'b",
+                            "a(b",
+                            "Zz",
+                            "{",
+                            "~x",
+                            "",
+                            "Ärger",
+                            "q\u0301x",
+                            "rock\u0301",
+                            "Rock & Roll",
+                            "rockx\u00e9"};
+
+TEST(LikeThroughIndexes, FindsWhatLikeMatches) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    auto library = db::Database::OpenDatabase(path);
+    ASSERT_TRUE(library);
+    for (const QString& genre : genres)
+        ASSERT_TRUE(library->Execute(
+            QStringLiteral("INSERT INTO Song (Genre, Path) VALUES ('%1', '%1')").arg(db::SqlQuote(genre))));
+    ASSERT_TRUE(library->Execute("INSERT INTO Song (Genre, Path) VALUES (NULL, NULL)"));
+    const char* patterns[] = {"rock",     "ROCK*", "roc?",       "ro*k", "*rock*", "électro", "É*", "e*",
+                              "E\u0301*", "a&*",   "a'*",        "a?b",  "straße", "stra*",   "~*", "*",
+                              "?",        "z*",    "rock 'n' *", "{*",   "rock*é", "q*",      ""};
+    for (const char* utf8 : patterns) {
+        const QString pattern = QString::fromUtf8(utf8);
+        QStringList expected;
+        for (const QString& genre : genres)
+            if (db::textcompare::like(genre, pattern)) expected << genre;
+        for (const char* searched : {"Genre", "Path"}) {
+            QStringList found = column(*library, QStringLiteral("SELECT Genre FROM Song WHERE %1 LIKE '%2'")
+                                                     .arg(QLatin1String(searched), db::SqlQuote(pattern)));
+            found.sort();
+            expected.sort();
+            EXPECT_EQ(found.join(u'|'), expected.join(u'|')) << searched << " LIKE " << utf8;
+        }
+    }
+}
+
+QString plan(db::Database& library, const QString& sql) {
+    return column(library, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, 3).join(u'\n');
+}
+
+TEST(LikeThroughIndexes, PatternsWithAFixedStartUseTheIndex) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    auto library = db::Database::OpenDatabase(path);
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(plan(*library, songs::albumNamesOfGenre("Rock")).contains("INDEX SongGenre (Genre=?)"));
+    EXPECT_TRUE(plan(*library, songs::albumNamesOfGenre("Électro")).contains("INDEX SongGenre (Genre=?)"));
+    EXPECT_TRUE(
+        plan(*library, songs::albumNamesOfGenre("Ro*")).contains("INDEX SongGenre (Genre>? AND Genre<?)"));
+    EXPECT_FALSE(plan(*library, songs::albumNamesOfGenre("*rock*")).contains("SongGenre"));
+}
+
+// Only a LIKE that stands as a condition of its own is changed; the rest are left to LIKE.
+TEST(LikeThroughIndexes, OtherUsesOfLikeStayAsWritten) {
+    const char* unchanged[] = {
+        "SELECT * FROM Song WHERE Genre NOT LIKE 'Rock'",
+        "SELECT * FROM Song WHERE Artist || Genre LIKE 'Rock'",
+        "SELECT * FROM Song WHERE Genre LIKE 'Rock' ESCAPE '!'",
+        "SELECT * FROM Song WHERE Genre LIKE 'Rock' || '*'",
+        "SELECT * FROM Song WHERE Rank BETWEEN 1 AND Genre LIKE 'Rock'",
+        "SELECT * FROM Song WHERE Title = 'Genre LIKE ''Rock'''",
+        "SELECT * FROM Song WHERE Genre LIKE '*Rock'",
+        "SELECT * FROM Song WHERE lower(Genre) LIKE 'rock'",
+    };
+    for (const char* sql : unchanged)
+        EXPECT_EQ(db::dialect::translate(QString::fromUtf8(sql)), QString::fromUtf8(sql));
+    EXPECT_EQ(
+        db::dialect::translate("select * from song where (genre like 'Jazz' or Song.genre like 'Bo''s*')"),
+        "select * from song where ((genre = 'Jazz' COLLATE VARLOW_NOCASE AND genre like 'Jazz') or "
+        "(Song.genre >= 'bo''s' COLLATE VARLOW_NOCASE AND Song.genre < 'bo''t' COLLATE VARLOW_NOCASE AND "
+        "Song.genre like 'Bo''s*'))");
 }
 
 } // namespace
