@@ -27,7 +27,7 @@ qsizetype findTopLevel(const QString& sql, QStringView word, qsizetype from = 0)
     int depth = 0;
     for (qsizetype i = from; i < sql.size(); ++i) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+        if (opensQuote(c)) {
             i = skipQuoted(sql, i);
         } else if (c == u'(') {
             ++depth;
@@ -126,7 +126,7 @@ QString likeThroughIndexes(const QString& sql) {
     QString result;
     qsizetype copied = 0;
     for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql[i] == u'\'' || sql[i] == u'"' || sql[i] == u'[' || sql[i] == u'`') {
+        if (opensQuote(sql[i])) {
             i = skipQuoted(sql, i);
             continue;
         }
@@ -145,6 +145,10 @@ QString likeThroughIndexes(const QString& sql) {
 }
 
 } // namespace
+
+bool opensQuote(QChar c) {
+    return c == u'\'' || c == u'"' || c == u'[' || c == u'`';
+}
 
 qsizetype skipQuoted(const QString& sql, qsizetype start) {
     const QChar open = sql[start];

@@ -192,10 +192,6 @@ bool addTablesAndColumns(Connection& library, QString* error) {
     return true;
 }
 
-bool isQuote(QChar c) {
-    return c == u'\'' || c == u'"' || c == u'[' || c == u'`';
-}
-
 // The column definitions of a CREATE TABLE text: where each starts and ends.
 QList<std::pair<qsizetype, qsizetype>> columnDefinitions(const QString& sql) {
     QList<std::pair<qsizetype, qsizetype>> found;
@@ -203,7 +199,7 @@ QList<std::pair<qsizetype, qsizetype>> columnDefinitions(const QString& sql) {
     qsizetype start = -1;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
-        if (isQuote(c)) {
+        if (dialect::opensQuote(c)) {
             i = dialect::skipQuoted(sql, i);
         } else if (c == u'(') {
             if (++depth == 1) start = i + 1;
@@ -222,7 +218,7 @@ QList<std::pair<qsizetype, qsizetype>> columnDefinitions(const QString& sql) {
 QString definedName(const QString& definition) {
     const QString text = definition.trimmed();
     if (text.isEmpty()) return {};
-    if (!isQuote(text[0])) return text.section(QRegularExpression(QStringLiteral(R"(\s)")), 0, 0);
+    if (!dialect::opensQuote(text[0])) return text.section(QRegularExpression(QStringLiteral(R"(\s)")), 0, 0);
     QString name = text.mid(1, dialect::skipQuoted(text, 0) - 1);
     if (text[0] != u'[') name.replace(QString(2, text[0]), QString(text[0]));
     return name;
@@ -294,16 +290,22 @@ QList<std::pair<QString, QHash<QString, QString>>> collationsToChange(Connection
 bool declareCollations(Connection& library, const QList<std::pair<QString, QHash<QString, QString>>>& tables,
                        QString* error) {
     const WritableSchema writable(library);
-    if (!writable.on) return false;
+    if (!writable.on) {
+        setError(error, library.lastError());
+        return false;
+    }
     for (const auto& [name, collations] : tables) {
         Statement sql(library.handle(),
                       QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
         sql.bind(1, name);
+        if (!sql.next()) {
+            setError(error, library.lastError());
+            return false;
+        }
         Statement update(
             library.handle(),
             QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"));
-        update.bind(1, withCollations(sql.next() ? sql.column(0).value_or(QVariant()).toString() : QString(),
-                                      collations));
+        update.bind(1, withCollations(sql.column(0).value_or(QVariant()).toString(), collations));
         update.bind(2, name);
         if (!update.run()) {
             setError(error, update.error());
@@ -311,8 +313,12 @@ bool declareCollations(Connection& library, const QList<std::pair<QString, QHash
         }
     }
     Statement version(library.handle(), QStringLiteral("PRAGMA schema_version"));
-    const qint64 next = version.next() ? version.column(0).value_or(QVariant()).toLongLong() + 1 : 0;
-    return next > 0 && library.execute(QStringLiteral("PRAGMA schema_version = %1").arg(next), error);
+    if (!version.next()) {
+        setError(error, library.lastError());
+        return false;
+    }
+    const qint64 next = version.column(0).value_or(QVariant()).toLongLong() + 1;
+    return library.execute(QStringLiteral("PRAGMA schema_version = %1").arg(next), error);
 }
 
 // Declares every column of the schema's tables under the schema's collation, and then
