@@ -132,11 +132,21 @@ bool declaredOtherwise(Connection& library, const Table& table, const Column& co
                .compare(column.collation, Qt::CaseInsensitive) != 0;
 }
 
-bool hasIndex(Connection& library, const QString& name) {
-    Statement index(library.handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' "
-                                                     "AND name = ? COLLATE NOCASE"));
-    index.bind(1, name);
-    return index.next();
+// The names of the library's indexes, in lower case.
+QSet<QString> indexesIn(Connection& library) {
+    QSet<QString> names;
+    Statement indexes(library.handle(),
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (indexes.next())
+        names.insert(indexes.column(0).value_or(QVariant()).toString().toLower());
+    return names;
+}
+
+bool lacksIndex(const QSet<QString>& present) {
+    for (const Table& table : schemaTables())
+        for (const Index& index : table.indexes)
+            if (!present.contains(index.name.toLower())) return true;
+    return false;
 }
 
 // Only a file with a Settings table is a library: the rebuild template and the scratch
@@ -146,14 +156,10 @@ bool hasIndex(Connection& library, const QString& name) {
 // text columns named the built-in NOCASE) or of a file another program made.
 bool lacksAnything(Connection& library) {
     if (!has(library, QByteArrayLiteral("Settings"))) return false;
-    for (const Table& table : schemaTables()) {
-        for (const Column& column : table.columns) {
+    for (const Table& table : schemaTables())
+        for (const Column& column : table.columns)
             if (declaredOtherwise(library, table, column)) return true;
-        }
-        for (const Index& index : table.indexes)
-            if (!hasIndex(library, index.name)) return true;
-    }
-    return false;
+    return lacksIndex(indexesIn(library));
 }
 
 bool addTable(Connection& library, const Table& table, QString* error) {
@@ -335,9 +341,10 @@ bool convertCollations(Connection& library, QString* error) {
 }
 
 bool addIndexes(Connection& library, QString* error) {
+    const QSet<QString> present = indexesIn(library);
     for (const Table& table : schemaTables())
         for (const Index& index : table.indexes)
-            if (!hasIndex(library, index.name) && !library.execute(index.sql, error)) return false;
+            if (!present.contains(index.name.toLower()) && !library.execute(index.sql, error)) return false;
     return true;
 }
 
