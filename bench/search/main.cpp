@@ -39,7 +39,7 @@ namespace {
 
 constexpr int tracksPerAlbum = 10;
 constexpr int genreCount = 20;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
 const char* const words = "('Love'), ('Night'), ('Blue'), ('Road'), ('Heart'), ('Rain'), ('City'), ('Fire'), "
                           "('River'), ('Dream'), ('Summer'), ('Home'), ('Light'), ('Time'), ('Song'), "
