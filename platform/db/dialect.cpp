@@ -1,5 +1,6 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/schema.h"
 #include "platform/db/sqlfunctions.h"
 #include "platform/db/textcompare.h"
 
@@ -119,10 +120,12 @@ QString indexedCondition(const QString& column, const QString& pattern, const QS
         .arg(column, quotedLiteral(from), collate, quotedLiteral(to), like);
 }
 
-// Every "column LIKE 'pattern'" that can use an index on the column, made to.
+// Every "column LIKE 'pattern'" on a text column of the library's collation that can use an
+// index on the column, made to. (Another column would compare a number with the pattern's
+// start as a number, or has no index of that collation to use.)
 QString likeThroughIndexes(const QString& sql) {
     static const QRegularExpression likeOfColumn(
-        QStringLiteral(R"(((?:[A-Za-z_]\w*\.)?[A-Za-z_]\w*)\s+LIKE\s+'((?:[^']|'')*)')"), caseless);
+        QStringLiteral(R"(((?:[A-Za-z_]\w*\.)?([A-Za-z_]\w*))\s+LIKE\s+'((?:[^']|'')*)')"), caseless);
     QString result;
     qsizetype copied = 0;
     for (qsizetype i = 0; i < sql.size(); ++i) {
@@ -133,8 +136,10 @@ QString likeThroughIndexes(const QString& sql) {
         if (i > 0 && (isWordChar(sql[i - 1]) || sql[i - 1] == u'.')) continue;
         const QRegularExpressionMatch match = likeOfColumn.match(
             sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch() || !standsAlone(sql, i, match.capturedEnd())) continue;
-        const QString pattern = match.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        if (!match.hasMatch() || !comparesAsText(match.captured(2)) ||
+            !standsAlone(sql, i, match.capturedEnd()))
+            continue;
+        const QString pattern = match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"));
         const QString condition = indexedCondition(match.captured(1), pattern, match.captured(0));
         if (condition.isEmpty()) continue;
         result += sql.mid(copied, i - copied) + condition;

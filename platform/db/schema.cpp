@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/sqlfunctions.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
 
@@ -366,6 +367,18 @@ QStringList schemaStatementsFor(const QString& table) {
     while (statement.next())
         statements << statement.column(0).value_or(QVariant()).toString();
     return statements;
+}
+
+bool comparesAsText(const QString& column) {
+    bool found = false;
+    for (const Table& table : schemaTables()) {
+        for (const Column& c : table.columns) {
+            if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
+            if (c.collation != QLatin1String(textCollation)) return false;
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool upgradeSchema(Connection& library, QString* error) {

@@ -13,6 +13,11 @@ extern const char* const schemaSql;
 // empty when the schema has no such table.
 QStringList schemaStatementsFor(const QString& table);
 
+// Whether every column of that name in the schema's tables (the name compared without
+// regard to case) is text under the library's collation, so that a text compared with it
+// compares as text through its indexes.
+bool comparesAsText(const QString& column);
+
 // Brings a library written by an older version up to the schema: a table of the schema
 // that the file lacks is made, a column that a table lacks is added (in Settings with the
 // template's value), a column of the schema declared under another collation (older

@@ -339,7 +339,8 @@ TEST(LikeThroughIndexes, PatternsWithAFixedStartUseTheIndex) {
     EXPECT_FALSE(plan(*library, songs::albumNamesOfGenre("*rock*")).contains("SongGenre"));
 }
 
-// Only a LIKE that stands as a condition of its own is changed; the rest are left to LIKE.
+// Only a LIKE of a text column that stands as a condition of its own is changed; the rest
+// are left to LIKE.
 TEST(LikeThroughIndexes, OtherUsesOfLikeStayAsWritten) {
     const char* unchanged[] = {
         "SELECT * FROM Song WHERE Genre NOT LIKE 'Rock'",
@@ -350,6 +351,8 @@ TEST(LikeThroughIndexes, OtherUsesOfLikeStayAsWritten) {
         "SELECT * FROM Song WHERE Title = 'Genre LIKE ''Rock'''",
         "SELECT * FROM Song WHERE Genre LIKE '*Rock'",
         "SELECT * FROM Song WHERE lower(Genre) LIKE 'rock'",
+        "SELECT * FROM Song WHERE Rank LIKE '1*'", // a number: 10 is not between '1' and '2'
+        "SELECT * FROM Song WHERE Path LIKE '/music/*'",
     };
     for (const char* sql : unchanged)
         EXPECT_EQ(db::dialect::translate(QString::fromUtf8(sql)), QString::fromUtf8(sql));
