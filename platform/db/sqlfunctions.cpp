@@ -97,4 +97,8 @@ bool registerSqlFunctions(sqlite3* db) {
                SQLITE_OK;
 }
 
+bool readAsOlderVersions(sqlite3* db) {
+    return sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, collateText) == SQLITE_OK;
+}
+
 } // namespace db

@@ -13,4 +13,9 @@ inline constexpr char textCollation[] = "VARLOW_NOCASE";
 // of textcompare.h, and the functions Rnd, Now and TimeValue.
 bool registerSqlFunctions(sqlite3* db);
 
+// Older versions declared the text columns under SQLite's NOCASE and ordered them by the
+// collation of textcompare.h: a library of theirs that cannot be brought over (a file the
+// user may not write) is read on this connection as they read it.
+bool readAsOlderVersions(sqlite3* db);
+
 } // namespace db

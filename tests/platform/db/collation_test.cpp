@@ -11,6 +11,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,25 @@ TEST(TextCollation, AnOlderLibraryIsBroughtOverWithEverythingKept) {
     const QByteArray converted = bytesOf(path);
     EXPECT_TRUE(db::Database::OpenDatabase(path));
     EXPECT_EQ(bytesOf(path), converted);
+}
+
+// One the user may not write stays as it is, and is read as older versions read it.
+TEST(TextCollation, AnOlderLibraryThatCannotBeWrittenIsReadAsBefore) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_NO_FATAL_FAILURE(writeOlderLibrary(path));
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    const QByteArray original = bytesOf(path);
+    {
+        const testenv::AsOrdinaryUser user;
+        auto library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+        for (const QString& album : albums)
+            EXPECT_EQ(column(*library, songs::albumTracks(displayName(album)), 1),
+                      (QStringList{album + " 1", album + " 2"}))
+                << qPrintable(album);
+        EXPECT_EQ(column(*library, songs::albumNamesOfGenre("électro")), QStringList{"Tester - Électro"});
+    }
+    EXPECT_EQ(bytesOf(path), original);
 }
 
 // The conversion ends in one commit: killed there, or refused there, it leaves the file as
