@@ -1,91 +1,218 @@
-// Times the search window's "Find" on a library of 100,000 tracks in 10,000 albums, for a
-// common word in the titles and in the artists, against the same query read raw through
-// the database layer. The window is shown and each search runs until its hits are on
-// screen; the two sides run in alternating passes of at least half a second each.
+// Times the library's text queries against plain SQLite doing the same work on the same
+// rows, at 100,000 and 1,000,000 tracks (ten to an album, twenty genres):
+//   - the genre switch: the album list of one genre, as the main window lists it
+//     (songs::albumNamesOfGenre through the database layer), against plain SQLite's
+//     "WHERE Genre = '…'" through its own index on Genre;
+//   - a title search: the search window's query for a common word (songs::search through
+//     the database layer, rows read as the window reads them), against plain SQLite's
+//     built-in "LIKE '%…%'" over the same rows.
+// Plain SQLite is the sqlite3 library called directly, on a copy of the rows in a file of
+// the same schema under SQLite's own NOCASE collation. Both sides open the file, run the
+// query and read every row into QStrings; their passes alternate, each at least half a
+// second. At 100,000 tracks the search window's "Find" (window shown, hits on screen) is
+// also timed against its query read raw through the database layer.
 //
 // Usage: bench_search <program folder>   (scripts/bench-search runs it)
 #include "app/form1.h"
-#include "app/modules.h"
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
 #include "platform/forms/listbox.h"
 #include "platform/shell/shell.h"
 #include "tables/song.h"
 #include "windows/Searchform.h"
 
 #include "bench/support/desktop.h"
-#include "bench/support/best.h"
 #include "bench/support/paired.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cstdio>
 
 namespace {
 
-constexpr int albumCount = 10000;
 constexpr int tracksPerAlbum = 10;
-constexpr int rounds = 3;
+constexpr int genreCount = 20;
+constexpr int rounds = 5;
 
-const std::array<const char*, 20> words = {"Love", "Night", "Blue",  "Road",   "Heart", "Rain",  "City",
-                                           "Fire", "River", "Dream", "Summer", "Home",  "Light", "Time",
-                                           "Song", "Girl",  "Moon",  "Dance",  "Gold",  "Wild"};
+const char* const words = "('Love'), ('Night'), ('Blue'), ('Road'), ('Heart'), ('Rain'), ('City'), ('Fire'), "
+                          "('River'), ('Dream'), ('Summer'), ('Home'), ('Light'), ('Time'), ('Song'), "
+                          "('Girl'), ('Moon'), ('Dance'), ('Gold'), ('Wild')";
+const char* const genres = "('Rock'), ('Pop'), ('Jazz'), ('Blues'), ('Folk'), ('Country'), ('Soul'), "
+                           "('Funk'), ('Reggae'), ('Punk'), ('Metal'), ('Disco'), ('House'), ('Techno'), "
+                           "('Ambient'), ('Gospel'), ('Swing'), ('Opera'), ('Chanson'), ('Latin')";
+const char* const searched = "love";
 
-QString word(unsigned seed) {
-    return QString::fromLatin1(words[seed % words.size()]);
+// Tracks of three-word titles (about one in seven holds "Love"), albums of ten tracks, and
+// half the artists starting with "The"; the same rows in every file it fills.
+QString fillText(int tracks) {
+    return QStringLiteral(
+               "INSERT INTO Song (Path, RootPath, DisplayName, Title, Artist, Album, Genre, TrackNo, "
+               "AlbumArt) "
+               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1), "
+               "w(k, word) AS (SELECT row_number() OVER () - 1, column1 FROM (VALUES %2)), "
+               "g(k, genre) AS (SELECT row_number() OVER () - 1, column1 FROM (VALUES %3)), "
+               "t AS (SELECT i, i / %4 AS album, "
+               "  (SELECT word FROM w WHERE k = (i * 7 + i / 3) % 20) || ' ' || "
+               "  (SELECT word FROM w WHERE k = (i * 13 + 5) % 17) || ' ' || "
+               "  (SELECT word FROM w WHERE k = (i * 3 + i / 7) % 19) AS title FROM n), "
+               "a AS (SELECT i, album, title, "
+               "  CASE album % 2 WHEN 1 THEN 'The ' ELSE '' END || (SELECT word FROM w WHERE k = album % 20) "
+               "|| "
+               "  's ' || album AS artist, "
+               "  (SELECT word FROM w WHERE k = (album * 11) % 20) || ' ' || "
+               "  (SELECT word FROM w WHERE k = (album * 3 + 1) % 20) AS name FROM t) "
+               "SELECT '/music/' || artist || '/' || name || '/' || (i % %4 + 1) || '. ' || title || '.mp3', "
+               "  '/music/' || artist || '/' || name || '/', artist || ' - ' || name, title, artist, name, "
+               "  (SELECT genre FROM g WHERE k = album % %5), substr('0' || (i % %4 + 1), -2), 'No Picture' "
+               "FROM "
+               "a")
+        .arg(tracks)
+        .arg(QLatin1String(words), QLatin1String(genres))
+        .arg(tracksPerAlbum)
+        .arg(genreCount);
 }
 
-// Titles of three words (about one in seven holds "Love"); half the artists start with "The".
-bool buildLibrary(const QString& library) {
+bool fillLibrary(const QString& library, int tracks) {
     auto db = db::Database::OpenDatabase(library);
-    if (!db || !db->BeginTrans()) return false;
-    auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
-    if (!songs) return false;
-    unsigned state = 12345;
-    const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
-    for (int album = 0; album < albumCount; ++album) {
-        const QString artist = (album % 2 ? QStringLiteral("The ") : QString()) + word(next()) + u' ' +
-                               word(next()) + QStringLiteral("s %1").arg(album);
-        const QString albumName = word(next()) + u' ' + word(next());
-        const QString name = artist + QStringLiteral(" - ") + albumName;
-        const QString folder = QStringLiteral("/music/") + name + u'/';
-        for (int track = 1; track <= tracksPerAlbum; ++track) {
-            const QString title = word(next()) + u' ' + word(next()) + u' ' + word(next());
-            songs->AddNew();
-            songs->setField(QStringLiteral("Path"),
-                            folder + QStringLiteral("%1. ").arg(track) + title + ".mp3");
-            songs->setField(QStringLiteral("RootPath"), folder);
-            songs->setField(QStringLiteral("DisplayName"), name);
-            songs->setField(QStringLiteral("Title"), title);
-            songs->setField(QStringLiteral("Artist"), artist);
-            songs->setField(QStringLiteral("Album"), albumName);
-            songs->setField(QStringLiteral("Genre"), QStringLiteral("Genre %1").arg(album % 20));
-            songs->setField(QStringLiteral("TrackNo"), QStringLiteral("%1").arg(track, 2, 10, QChar(u'0')));
-            songs->setField(QStringLiteral("AlbumArt"), QStringLiteral("No Picture"));
-            if (!songs->Update()) return false;
-        }
-    }
-    return db->CommitTrans();
+    QString error;
+    if (db && db->Execute(fillText(tracks), &error)) return true;
+    std::fprintf(stderr, "could not fill the library: %s\n", qPrintable(error));
+    return false;
 }
 
-// Hits of the plain SQLite query that does the same search with its own LIKE; a
-// reference for what the database layer costs, not one side of a ratio.
-int plainHits(sqlite3* db, const QString& column, const QString& word) {
-    const QByteArray sql =
-        ("SELECT DisplayName, Title, Path FROM Song WHERE " + column + " LIKE '%" + word + "%'").toUtf8();
+// The program's schema under SQLite's own NOCASE, as plain SQLite can read and write it.
+bool fillPlain(const QString& file, int tracks) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    const QString schema =
+        QString::fromUtf8(db::schemaSql).replace(QStringLiteral("VARLOW_NOCASE"), QStringLiteral("NOCASE"));
+    const bool filled =
+        sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, fillText(tracks).toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!filled) std::fprintf(stderr, "could not fill the plain file: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return filled;
+}
+
+QStringList genreNames() {
+    QString list = QString::fromLatin1(genres);
+    return list.remove(u'(').remove(u')').remove(u'\'').split(QStringLiteral(", "));
+}
+
+// Opens the file, runs the query and reads the first `columns` columns of every row.
+int plainRows(const QString& file, const QByteArray& sql, int columns) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return -1;
-    int hits = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        hits += sqlite3_column_text(statement, 0) && sqlite3_column_text(statement, 2) ? 1 : 0;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+    QList<QStringList> read(columns);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i)
+            read[i] << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                                         sqlite3_column_bytes(statement, i));
+        ++rows;
+    }
     sqlite3_finalize(statement);
-    return hits;
+    sqlite3_close(db);
+    return rows;
+}
+
+int layerRows(const QString& library, const QString& sql, int columns) {
+    auto db = db::Database::OpenDatabase(library);
+    auto rows = db ? db->OpenRecordset(sql) : nullptr;
+    QList<QStringList> read(columns);
+    int count = 0;
+    for (; rows && !rows->eof(); rows->MoveNext()) {
+        for (int i = 0; i < columns; ++i)
+            read[i] << rows->text(i);
+        ++count;
+    }
+    return count;
+}
+
+struct Ratio {
+    QString label;
+    double value;
+    double target;
+};
+
+// The genre switch and the title search at one size, against plain SQLite.
+void measure(const QString& library, const QString& plain, int tracks, QList<Ratio>& ratios) {
+    const QStringList names = genreNames();
+    int ourGenre = 0, plainGenre = 0, ourAlbums = 0, plainAlbums = 0;
+    const bench::Paired genre = bench::paired(
+        rounds, bench::timed([&] {
+            const QString name = names[plainGenre++ % names.size()];
+            plainAlbums = plainRows(plain,
+                                    "SELECT DISTINCT DisplayName FROM Song WHERE Genre = '" + name.toUtf8() +
+                                        "' ORDER BY DisplayName",
+                                    1);
+        }),
+        bench::timed([&] {
+            ourAlbums = layerRows(library, songs::albumNamesOfGenre(names[ourGenre++ % names.size()]), 1);
+        }));
+    int ourHits = 0, plainHits = 0;
+    const bench::Paired search = bench::paired(
+        rounds, bench::timed([&] {
+            plainHits = plainRows(
+                plain,
+                QByteArray("SELECT DisplayName, Title, Path FROM Song WHERE Title LIKE '%") + searched + "%'",
+                3);
+        }),
+        bench::timed([&] { ourHits = layerRows(library, songs::search("Title", searched), 3); }));
+    if (ourAlbums != plainAlbums || ourHits != plainHits)
+        std::fprintf(stderr, "different rows: %d and %d albums, %d and %d hits\n", ourAlbums, plainAlbums,
+                     ourHits, plainHits);
+    std::printf("%7d tracks: genre switch %7.2f ms (%d albums), plain indexed query %7.2f ms\n", tracks,
+                genre.ours * 1000, ourAlbums, genre.baseline * 1000);
+    std::printf("%7d tracks: title search %7.2f ms (%d hits), plain built-in LIKE %7.2f ms\n", tracks,
+                search.ours * 1000, ourHits, search.baseline * 1000);
+    ratios.append({QStringLiteral("genre switch / plain, %1 tracks").arg(tracks), genre.ratio(), 2});
+    ratios.append({QStringLiteral("title search / plain LIKE, %1 tracks").arg(tracks), search.ratio(), 1.5});
+}
+
+// The search window's "Find" for a common word, by title and by artist, its hits on
+// screen, against its query read raw through the database layer.
+void measureWindow(const QString& library, QList<Ratio>& ratios) {
+    form1& mainWindow = forms::get<form1>();
+    mainWindow.show();
+    Searchform& search = Searchform::open(mainWindow);
+    QCoreApplication::processEvents();
+    struct Kind {
+        const char* label;
+        QString kind;
+        QString column;
+        QString text;
+    };
+    const Kind kinds[] = {{"titles", QStringLiteral("Search Tracks"), QStringLiteral("Title"), "love"},
+                          {"artists", QStringLiteral("Search Artists"), QStringLiteral("Artist"), "the"}};
+    for (const Kind& k : kinds) {
+        search.Combo1->setCurrentText(k.kind);
+        search.Text3->setText(k.text);
+        const QString sql = songs::search(k.column, k.text);
+        int hits = 0;
+        const bench::Paired timing =
+            bench::paired(rounds, bench::timed([&sql, &library] { layerRows(library, sql, 3); }),
+                          bench::timed([&search, &hits] {
+                              search.Command1_Click();
+                              QCoreApplication::processEvents();
+                              hits = search.List3->ListCount();
+                          }));
+        std::printf(" 100000 tracks: Find in %s %7.1f ms (%d hits), raw query %7.1f ms\n", k.label,
+                    timing.ours * 1000, hits, timing.baseline * 1000);
+        ratios.append(
+            {QStringLiteral("Find / raw query (%1), 100000 tracks").arg(k.label), timing.ratio(), 2});
+    }
+    forms::reset();
 }
 
 } // namespace
@@ -99,71 +226,26 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
 
-    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
-    QDir().mkpath(dataFolder);
-    const QString library = dataFolder + QStringLiteral("/tracks.dat");
-    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
-    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
-    if (!buildLibrary(library)) {
-        std::fprintf(stderr, "could not build the library\n");
-        return 1;
+    QList<Ratio> ratios;
+    for (const int tracks : {100000, 1000000}) {
+        // The smaller library is where the program finds its own, for the window.
+        const QString library = tracks == 100000
+                                    ? desktop.library()
+                                    : desktop.home() + QStringLiteral("/tracks-%1.dat").arg(tracks);
+        const QString plain = desktop.home() + QStringLiteral("/plain-%1.dat").arg(tracks);
+        QDir().mkpath(QFileInfo(library).path());
+        QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
+        QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+        if (!fillLibrary(library, tracks) || !fillPlain(plain, tracks)) return 1;
+        measure(library, plain, tracks, ratios);
+        if (tracks == 100000) measureWindow(library, ratios);
+        QFile::remove(library);
+        QFile::remove(plain);
     }
-    std::printf("library: %d tracks in %d albums\n", albumCount * tracksPerAlbum, albumCount);
-
-    form1& mainWindow = forms::get<form1>();
-    mainWindow.show();
-    Searchform& search = Searchform::open(mainWindow);
-    QCoreApplication::processEvents();
-
-    struct Kind {
-        const char* label;
-        QString kind;
-        QString column;
-        QString text;
-    };
-    const Kind kinds[] = {{"titles holding \"love\"", QStringLiteral("Search Tracks"),
-                           QStringLiteral("Title"), QStringLiteral("love")},
-                          {"artists holding \"the\"", QStringLiteral("Search Artists"),
-                           QStringLiteral("Artist"), QStringLiteral("the")}};
-    sqlite3* plain = nullptr;
-    sqlite3_open_v2(library.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<double> ratios;
-    for (const Kind& k : kinds) {
-        search.Combo1->setCurrentText(k.kind);
-        search.Text3->setText(k.text);
-        const QString sql = songs::search(k.column, k.text);
-        int hits = 0;
-        int rawHits = 0;
-        const bench::Paired timing =
-            bench::paired(rounds, bench::timed([&sql, &rawHits] {
-                              auto db = app::openLibrary();
-                              auto rows = db->OpenRecordset(sql);
-                              rawHits = 0;
-                              for (; !rows->eof(); rows->MoveNext()) {
-                                  const QString line = rows->text(1) + QStringLiteral(" - ") + rows->text(0);
-                                  rawHits += line.isEmpty() || rows->text(2).isEmpty() ? 0 : 1;
-                              }
-                          }),
-                          bench::timed([&search, &hits] {
-                              search.Command1_Click();
-                              QCoreApplication::processEvents();
-                              hits = search.List3->ListCount();
-                          }));
-        if (hits != rawHits) std::fprintf(stderr, "the window found %d, the raw query %d\n", hits, rawHits);
-        int plainCount = 0;
-        const double plainTime =
-            bench::best(rounds, [&] { plainCount = plainHits(plain, k.column, k.text); });
-        std::printf(
-            "%-24s %6d hits: Find %7.1f ms, raw query %7.1f ms (plain SQLite LIKE: %d hits, %.1f ms)\n",
-            k.label, hits, timing.ours * 1000, timing.baseline * 1000, plainCount, plainTime * 1000);
-        ratios.push_back(timing.ratio());
-    }
-    sqlite3_close(plain);
     bool met = true;
-    for (size_t i = 0; i < ratios.size(); ++i) {
-        std::printf("Find/raw (%s) = %.2f (target <= 2)\n", kinds[i].label, ratios[i]);
-        met = met && ratios[i] <= 2;
+    for (const Ratio& ratio : ratios) {
+        std::printf("%s = %.2f (target <= %.1f)\n", qPrintable(ratio.label), ratio.value, ratio.target);
+        met = met && ratio.value <= ratio.target;
     }
-    forms::reset();
     return met ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlfunctions.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
 
@@ -87,9 +88,10 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
             setError(error, QStringLiteral("'%1' is not a Varlow library: %2").arg(path, check.error()));
         return nullptr;
     }
+    check.reset(); // a collation is only defined while no statement runs
     // A library of an older version gets what it lacks; one that cannot be written (or is
-    // held by another program) is read as it is.
-    upgradeSchema(*connection);
+    // held by another program) is read as it is, as that version read it.
+    if (!upgradeSchema(*connection)) readAsOlderVersions(connection->handle());
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 

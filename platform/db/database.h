@@ -17,8 +17,9 @@ QString SqlQuote(const QString& text);
 // "Delete * from" becomes DELETE FROM, "SELECT * INTO t FROM t IN 'file'" copies the
 // table from that file into a new table made from the schema, Rnd/Now/TimeValue are
 // functions (Rnd draws from the process-wide generator), LIKE takes the old wildcards
-// "*" and "?" with every other character literal, and text compares without regard to
-// case (Unicode-aware) except paths, which compare exactly. One SQL text is one
+// "*" and "?" with every other character literal (a pattern without them, or with plain
+// ASCII before the first, is looked up through the column's index), and text compares
+// without regard to case (Unicode-aware) except paths, which compare exactly. One SQL text is one
 // statement: a second statement after the first is refused.
 //
 // A recordset keeps the connection alive, so closing the database before a recordset

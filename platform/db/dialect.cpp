@@ -1,5 +1,9 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/schema.h"
+#include "platform/db/sqlfunctions.h"
+#include "platform/db/textcompare.h"
+
 #include <QRegularExpression>
 
 namespace db::dialect {
@@ -10,21 +14,6 @@ constexpr auto caseless = QRegularExpression::CaseInsensitiveOption;
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
-}
-
-// The index of the character that closes the literal or quoted name opening at start.
-qsizetype skipQuoted(const QString& sql, qsizetype start) {
-    const QChar open = sql[start];
-    const QChar close = open == u'[' ? QChar(u']') : open;
-    for (qsizetype i = start + 1; i < sql.size(); ++i) {
-        if (sql[i] != close) continue;
-        if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
-            ++i; // a doubled quote stands for itself
-            continue;
-        }
-        return i;
-    }
-    return sql.size();
 }
 
 bool wordAt(const QString& sql, qsizetype i, QStringView word) {
@@ -39,7 +28,7 @@ qsizetype findTopLevel(const QString& sql, QStringView word, qsizetype from = 0)
     int depth = 0;
     for (qsizetype i = from; i < sql.size(); ++i) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+        if (opensQuote(c)) {
             i = skipQuoted(sql, i);
         } else if (c == u'(') {
             ++depth;
@@ -70,7 +59,115 @@ QString withoutTrailingSemicolons(QString sql) {
     return sql;
 }
 
+QString quotedLiteral(QString text) {
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// The word that ends just before `end` (skipping spaces), or the character there when it
+// is no word character; "" at the start of the text.
+QString tokenBefore(const QString& sql, qsizetype end) {
+    while (end > 0 && sql[end - 1].isSpace())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isWordChar(sql[start - 1]))
+        --start;
+    return start < end ? sql.mid(start, end - start) : sql.mid(end - 1, end > 0 ? 1 : 0);
+}
+
+QString tokenAfter(const QString& sql, qsizetype start) {
+    while (start < sql.size() && sql[start].isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && isWordChar(sql[end]))
+        ++end;
+    return end > start ? sql.mid(start, end - start) : sql.mid(start, start < sql.size() ? 1 : 0);
+}
+
+// Whether "column LIKE 'pattern'" at [start, end) stands as a condition of its own: what
+// comes before and after it binds less tightly than LIKE, so that it may be replaced by a
+// condition in parentheses. (After "AND" it might be the upper bound of a BETWEEN.)
+bool standsAlone(const QString& sql, qsizetype start, qsizetype end) {
+    static const QStringList before = {"",    "(",  ",",    "WHERE", "AND",  "OR",
+                                       "NOT", "ON", "WHEN", "THEN",  "ELSE", "HAVING"};
+    static const QStringList after = {"",      ")",    ";",    "AND",  "OR",  "ORDER", "GROUP",  "HAVING",
+                                      "LIMIT", "THEN", "WHEN", "ELSE", "END", "UNION", "EXCEPT", "INTERSECT"};
+    const QString previous = tokenBefore(sql, start);
+    if (previous.compare(u"AND", Qt::CaseInsensitive) == 0 && sql.contains(u"BETWEEN", Qt::CaseInsensitive))
+        return false;
+    return before.contains(previous, Qt::CaseInsensitive) &&
+           after.contains(tokenAfter(sql, end), Qt::CaseInsensitive);
+}
+
+// The condition that answers "column LIKE 'pattern'" through an index on the column: a
+// pattern without wildcards is an equality under the library's collation, and one that
+// starts with plain ASCII characters before its first wildcard is a range of that
+// collation (every text that folds to a start of "abc" sorts from "abc" to before "abd").
+// LIKE itself still decides every row; "" when the index cannot help.
+QString indexedCondition(const QString& column, const QString& pattern, const QString& like) {
+    const QString folded = textcompare::fold(pattern);
+    const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(textCollation);
+    if (!folded.contains(u'*') && !folded.contains(u'?'))
+        return QStringLiteral("(%1 = %2%3 AND %4)").arg(column, quotedLiteral(pattern), collate, like);
+    qsizetype fixed = 0;
+    while (fixed < folded.size() && folded[fixed].unicode() < 0x7F && folded[fixed] != u'*' &&
+           folded[fixed] != u'?')
+        ++fixed;
+    if (fixed == 0) return {};
+    const QString from = folded.left(fixed);
+    QString to = from;
+    to.back() = QChar(to.back().unicode() + 1);
+    return QStringLiteral("(%1 >= %2%3 AND %1 < %4%3 AND %5)")
+        .arg(column, quotedLiteral(from), collate, quotedLiteral(to), like);
+}
+
+// Every "column LIKE 'pattern'" on a text column of the library's collation that can use an
+// index on the column, made to. (Another column would compare a number with the pattern's
+// start as a number, or has no index of that collation to use.)
+QString likeThroughIndexes(const QString& sql) {
+    static const QRegularExpression likeOfColumn(
+        QStringLiteral(R"(((?:[A-Za-z_]\w*\.)?([A-Za-z_]\w*))\s+LIKE\s+'((?:[^']|'')*)')"), caseless);
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (opensQuote(sql[i])) {
+            i = skipQuoted(sql, i);
+            continue;
+        }
+        if (i > 0 && (isWordChar(sql[i - 1]) || sql[i - 1] == u'.')) continue;
+        const QRegularExpressionMatch match = likeOfColumn.match(
+            sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch() || !comparesAsText(match.captured(2)) ||
+            !standsAlone(sql, i, match.capturedEnd()))
+            continue;
+        const QString pattern = match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"));
+        const QString condition = indexedCondition(match.captured(1), pattern, match.captured(0));
+        if (condition.isEmpty()) continue;
+        result += sql.mid(copied, i - copied) + condition;
+        copied = match.capturedEnd();
+        i = copied - 1;
+    }
+    return result + sql.mid(copied);
+}
+
 } // namespace
+
+bool opensQuote(QChar c) {
+    return c == u'\'' || c == u'"' || c == u'[' || c == u'`';
+}
+
+qsizetype skipQuoted(const QString& sql, qsizetype start) {
+    const QChar open = sql[start];
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    for (qsizetype i = start + 1; i < sql.size(); ++i) {
+        if (sql[i] != close) continue;
+        if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
+            ++i; // a doubled quote stands for itself
+            continue;
+        }
+        return i;
+    }
+    return sql.size();
+}
 
 std::optional<Select> parseSelect(const QString& sql) {
     static const QRegularExpression head(QStringLiteral(R"(^\s*SELECT\s+(DISTINCT\s+)?(?:TOP\s+(\d+)\s+)?)"),
@@ -109,8 +206,9 @@ std::optional<CopyIn> parseCopyIn(const QString& sql) {
                   match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"))};
 }
 
-QString translate(const QString& sql, int* hiddenColumns) {
+QString translate(const QString& text, int* hiddenColumns) {
     if (hiddenColumns) *hiddenColumns = 0;
+    const QString sql = likeThroughIndexes(text);
     static const QRegularExpression deleteAll(QStringLiteral(R"(^\s*DELETE\s+\*\s+FROM\b)"), caseless);
     if (const QRegularExpressionMatch match = deleteAll.match(sql); match.hasMatch())
         return QStringLiteral("DELETE FROM") + sql.mid(match.capturedEnd());

@@ -8,6 +8,13 @@
 // few places where it differs from SQLite's, and how a text is made to run.
 namespace db::dialect {
 
+// Whether c opens a literal or a quoted name.
+bool opensQuote(QChar c);
+
+// The index of the character that closes the literal or quoted name opening at start
+// (', ", [ or `); the text's size when it is not closed.
+qsizetype skipQuoted(const QString& sql, qsizetype start);
+
 // A SELECT text split at its top level (outside literals, quoted names and parentheses).
 struct Select {
     bool distinct = false;

@@ -50,6 +50,10 @@ struct Recordset::Impl final : PendingRead {
     std::vector<bool> deleted;
     std::optional<Statement> fetch;
     std::optional<std::vector<Value>> current;
+    // The values of the row a move has just read, kept while the query runs: it holds the
+    // file, and anything that writes first reads the rest and lets the query go, so they
+    // are what a read by rowid would give. The current row when the move lands there.
+    std::optional<std::pair<qsizetype, std::vector<Value>>> taken;
     // Writes prepared once and run again for every row (the scanner adds thousands), by
     // the columns they set.
     std::map<std::vector<int>, Statement> inserts;
@@ -70,32 +74,40 @@ struct Recordset::Impl final : PendingRead {
     // The rows read so far.
     qsizetype size() const { return editable() ? qsizetype(keys.size()) : qsizetype(rows.size()); }
 
-    // Steps the query and keeps the row it reaches; false at its end or on a failure.
-    bool take() {
+    std::vector<Value> valuesRead() const {
+        std::vector<Value> row;
+        row.reserve(columns.size());
+        for (int i = 0; i < int(columns.size()); ++i)
+            row.push_back(reader->column(i));
+        return row;
+    }
+
+    // Steps the query and keeps the row it reaches (and for an editable recordset, when
+    // `moving` there, its values as taken); false at its end or on a failure.
+    bool take(bool moving) {
         if (!reader->next()) return false;
         if (editable()) {
             keys.push_back(reader->column(reader->columnCount() - 1).value_or(QVariant()).toLongLong());
             deleted.push_back(false);
+            if (moving) taken.emplace(size() - 1, valuesRead());
         } else {
-            std::vector<Value>& row = rows.emplace_back();
-            row.reserve(columns.size());
-            for (int i = 0; i < int(columns.size()); ++i)
-                row.push_back(reader->column(i));
+            rows.push_back(valuesRead());
         }
         return true;
     }
 
     // Reads the query's next row; false at its end, where the query is let go. A failure
     // past the first row ends the rows as the end would.
-    bool readRow() {
+    bool readRow(bool moving) {
         if (!reader) return false;
-        if (take()) return true;
+        if (take(moving)) return true;
         reader.reset();
+        taken.reset();
         return false;
     }
 
     void readRest() override {
-        while (readRow()) {
+        while (readRow(false)) {
         }
     }
 
@@ -103,7 +115,7 @@ struct Recordset::Impl final : PendingRead {
     bool has(qsizetype i) {
         if (i < 0) return false;
         while (i >= size() && reader) {
-            if (!readRow()) pendingreads::remove(this);
+            if (!readRow(true)) pendingreads::remove(this);
         }
         return i < size();
     }
@@ -152,6 +164,10 @@ struct Recordset::Impl final : PendingRead {
         static const std::vector<Value> none;
         if (!live(pos)) return none;
         if (!editable()) return rows[pos];
+        if (!current && taken && taken->first == pos) {
+            current = std::move(taken->second);
+            taken.reset();
+        }
         if (!current) {
             current.emplace();
             fetch->bind(1, keys[pos]);
@@ -177,7 +193,7 @@ struct Recordset::Impl final : PendingRead {
     // Reads the first row, so that EOF is known; the query keeps the rest until asked.
     bool start(Statement&& query, QString* error) {
         reader.emplace(std::move(query));
-        if (take()) {
+        if (take(true)) {
             pendingreads::add(this);
             return true;
         }

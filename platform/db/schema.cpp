@@ -1,10 +1,14 @@
 #include "platform/db/schema.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sqlfunctions.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
 
+#include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVariant>
 
@@ -16,14 +20,21 @@ namespace {
 
 struct Column {
     QString name;
+    QString collation;
     QString declaration; // name, type and collation, as ALTER TABLE adds it
     Value templateValue; // in the template's Settings row
     QByteArray utf8Name = name.toUtf8();
 };
 
+struct Index {
+    QString name;
+    QString sql;
+};
+
 struct Table {
     QString name;
     QList<Column> columns;
+    QList<Index> indexes;
     QByteArray utf8Name = name.toUtf8();
 };
 
@@ -47,7 +58,7 @@ const QList<Table>& schemaTables() {
                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                        "AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
         while (names.next())
-            found.append({names.column(0).value_or(QVariant()).toString(), {}});
+            found.append({names.column(0).value_or(QVariant()).toString(), {}, {}});
         for (Table& table : found) {
             Statement columns(schema->handle(),
                               QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
@@ -67,8 +78,15 @@ const QList<Table>& schemaTables() {
                                   QStringLiteral("SELECT %1 FROM Settings").arg(quoteName(name)));
                     if (row.next()) value = row.column(0);
                 }
-                table.columns.append({name, declaration, value});
+                table.columns.append({name, QString::fromUtf8(collation), declaration, value});
             }
+            Statement indexes(schema->handle(),
+                              QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                             "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"));
+            indexes.bind(1, table.name);
+            while (indexes.next())
+                table.indexes.append({indexes.column(0).value_or(QVariant()).toString(),
+                                      indexes.column(1).value_or(QVariant()).toString()});
         }
         return found;
     }();
@@ -99,15 +117,50 @@ bool has(Connection& library, const QByteArray& table, const QByteArray& column 
                                          nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The collation a column of the library declares; "" when it has no such column.
+QString collationIn(Connection& library, const QByteArray& table, const QByteArray& column) {
+    const char* collation = nullptr;
+    if (sqlite3_table_column_metadata(library.handle(), "main", table.constData(), column.constData(),
+                                      nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};
+    return QString::fromUtf8(collation);
+}
+
+// Whether the library lacks the column or declares it under another collation than the
+// schema's.
+bool declaredOtherwise(Connection& library, const Table& table, const Column& column) {
+    return collationIn(library, table.utf8Name, column.utf8Name)
+               .compare(column.collation, Qt::CaseInsensitive) != 0;
+}
+
+// The names of the library's indexes, in lower case.
+QSet<QString> indexesIn(Connection& library) {
+    QSet<QString> names;
+    Statement indexes(library.handle(),
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (indexes.next())
+        names.insert(indexes.column(0).value_or(QVariant()).toString().toLower());
+    return names;
+}
+
+bool lacksIndex(const QSet<QString>& present) {
+    for (const Table& table : schemaTables())
+        for (const Index& index : table.indexes)
+            if (!present.contains(index.name.toLower())) return true;
+    return false;
+}
+
 // Only a file with a Settings table is a library: the rebuild template and the scratch
 // file built from it hold Song alone until the rebuild has copied the other tables. Every
 // opening asks, so each name is looked up in the schema SQLite has read, not listed.
+// A column under another collation than the schema's is one of an older library (whose
+// text columns named the built-in NOCASE) or of a file another program made.
 bool lacksAnything(Connection& library) {
     if (!has(library, QByteArrayLiteral("Settings"))) return false;
     for (const Table& table : schemaTables())
         for (const Column& column : table.columns)
-            if (!has(library, table.utf8Name, column.utf8Name)) return true;
-    return false;
+            if (declaredOtherwise(library, table, column)) return true;
+    return lacksIndex(indexesIn(library));
 }
 
 bool addTable(Connection& library, const Table& table, QString* error) {
@@ -130,7 +183,7 @@ bool addColumn(Connection& library, const Table& table, const Column& column, QS
     return false;
 }
 
-bool upgrade(Connection& library, QString* error) {
+bool addTablesAndColumns(Connection& library, QString* error) {
     QSet<QString> tables;
     const QSet<QString> columns = presentIn(library, tables);
     for (const Table& table : schemaTables()) {
@@ -146,6 +199,161 @@ bool upgrade(Connection& library, QString* error) {
     return true;
 }
 
+// The column definitions of a CREATE TABLE text: where each starts and ends.
+QList<std::pair<qsizetype, qsizetype>> columnDefinitions(const QString& sql) {
+    QList<std::pair<qsizetype, qsizetype>> found;
+    int depth = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (dialect::opensQuote(c)) {
+            i = dialect::skipQuoted(sql, i);
+        } else if (c == u'(') {
+            if (++depth == 1) start = i + 1;
+        } else if (c == u')' || (c == u',' && depth == 1)) {
+            if (depth == 1) found.append({start, i});
+            if (c == u',')
+                start = i + 1;
+            else if (--depth == 0)
+                break;
+        }
+    }
+    return found;
+}
+
+// The name a column definition starts with, unquoted.
+QString definedName(const QString& definition) {
+    const QString text = definition.trimmed();
+    if (text.isEmpty()) return {};
+    if (!dialect::opensQuote(text[0])) return text.section(QRegularExpression(QStringLiteral(R"(\s)")), 0, 0);
+    QString name = text.mid(1, dialect::skipQuoted(text, 0) - 1);
+    if (text[0] != u'[') name.replace(QString(2, text[0]), QString(text[0]));
+    return name;
+}
+
+// The CREATE TABLE text with each column named in `collations` declared under that
+// collation instead of the one it had: everything else of the text stays as it was.
+QString withCollations(const QString& sql, const QHash<QString, QString>& collations) {
+    static const QRegularExpression collate(
+        QStringLiteral(R"(\s+COLLATE\s+("(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|'(?:[^']|'')*'|\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString rewritten = sql;
+    const auto definitions = columnDefinitions(sql);
+    for (auto it = definitions.crbegin(); it != definitions.crend(); ++it) {
+        const auto [start, end] = *it;
+        QString definition = sql.mid(start, end - start);
+        const auto wanted = collations.constFind(definedName(definition).toLower());
+        if (wanted == collations.constEnd()) continue;
+        definition.remove(collate);
+        qsizetype last = definition.size();
+        while (last > 0 && definition[last - 1].isSpace())
+            --last;
+        definition.insert(last, QStringLiteral(" COLLATE ") + *wanted);
+        rewritten.replace(start, end - start, definition);
+    }
+    return rewritten;
+}
+
+// The name the library gives a table of the schema, or "" when it has no such table.
+QString nameIn(Connection& library, const QString& table) {
+    Statement name(library.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name = ? COLLATE NOCASE"));
+    name.bind(1, table);
+    return name.next() ? name.column(0).value_or(QVariant()).toString() : QString();
+}
+
+// The schema's own text may be written while it lives; afterwards the connection reads
+// the schema afresh (what was written, or what a rollback left).
+class WritableSchema {
+public:
+    explicit WritableSchema(Connection& library) : library(library) {
+        on = library.execute(QStringLiteral("PRAGMA writable_schema = ON"), nullptr);
+    }
+    ~WritableSchema() { library.execute(QStringLiteral("PRAGMA writable_schema = RESET"), nullptr); }
+    WritableSchema(const WritableSchema&) = delete;
+    WritableSchema& operator=(const WritableSchema&) = delete;
+
+    bool on = false;
+
+private:
+    Connection& library;
+};
+
+// The tables of the schema that declare a column under another collation than the
+// schema's, with the columns to change (by their names in lower case).
+QList<std::pair<QString, QHash<QString, QString>>> collationsToChange(Connection& library) {
+    QList<std::pair<QString, QHash<QString, QString>>> tables;
+    for (const Table& table : schemaTables()) {
+        QHash<QString, QString> collations;
+        for (const Column& column : table.columns)
+            if (declaredOtherwise(library, table, column))
+                collations.insert(column.name.toLower(), column.collation);
+        const QString name = nameIn(library, table.name);
+        if (!collations.isEmpty() && !name.isEmpty()) tables.append({name, collations});
+    }
+    return tables;
+}
+
+bool declareCollations(Connection& library, const QList<std::pair<QString, QHash<QString, QString>>>& tables,
+                       QString* error) {
+    const WritableSchema writable(library);
+    if (!writable.on) {
+        setError(error, library.lastError());
+        return false;
+    }
+    for (const auto& [name, collations] : tables) {
+        Statement sql(library.handle(),
+                      QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        sql.bind(1, name);
+        if (!sql.next()) {
+            setError(error, library.lastError());
+            return false;
+        }
+        Statement update(
+            library.handle(),
+            QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"));
+        update.bind(1, withCollations(sql.column(0).value_or(QVariant()).toString(), collations));
+        update.bind(2, name);
+        if (!update.run()) {
+            setError(error, update.error());
+            return false;
+        }
+    }
+    Statement version(library.handle(), QStringLiteral("PRAGMA schema_version"));
+    if (!version.next()) {
+        setError(error, library.lastError());
+        return false;
+    }
+    const qint64 next = version.column(0).value_or(QVariant()).toLongLong() + 1;
+    return library.execute(QStringLiteral("PRAGMA schema_version = %1").arg(next), error);
+}
+
+// Declares every column of the schema's tables under the schema's collation, and then
+// orders the indexes of the tables so changed by it. The declarations are changed in the
+// schema's own text, so rows, row ids, columns and indexes of the file all stay as they
+// were; other connections read the schema afresh from the version raised here.
+bool convertCollations(Connection& library, QString* error) {
+    const auto tables = collationsToChange(library);
+    if (tables.isEmpty()) return true;
+    if (!declareCollations(library, tables, error)) return false;
+    for (const auto& table : tables)
+        if (!library.execute(QStringLiteral("REINDEX %1").arg(quoteName(table.first)), error)) return false;
+    return true;
+}
+
+bool addIndexes(Connection& library, QString* error) {
+    const QSet<QString> present = indexesIn(library);
+    for (const Table& table : schemaTables())
+        for (const Index& index : table.indexes)
+            if (!present.contains(index.name.toLower()) && !library.execute(index.sql, error)) return false;
+    return true;
+}
+
+bool upgrade(Connection& library, QString* error) {
+    return addTablesAndColumns(library, error) && convertCollations(library, error) &&
+           addIndexes(library, error);
+}
+
 } // namespace
 
 QStringList schemaStatementsFor(const QString& table) {
@@ -159,6 +367,18 @@ QStringList schemaStatementsFor(const QString& table) {
     while (statement.next())
         statements << statement.column(0).value_or(QVariant()).toString();
     return statements;
+}
+
+bool comparesAsText(const QString& column) {
+    bool found = false;
+    for (const Table& table : schemaTables()) {
+        for (const Column& c : table.columns) {
+            if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
+            if (c.collation != QLatin1String(textCollation)) return false;
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool upgradeSchema(Connection& library, QString* error) {

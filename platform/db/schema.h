@@ -13,11 +13,19 @@ extern const char* const schemaSql;
 // empty when the schema has no such table.
 QStringList schemaStatementsFor(const QString& table);
 
+// Whether every column of that name in the schema's tables (the name compared without
+// regard to case) is text under the library's collation, so that a text compared with it
+// compares as text through its indexes.
+bool comparesAsText(const QString& column);
+
 // Brings a library written by an older version up to the schema: a table of the schema
-// that the file lacks is made, and a column that a table lacks is added (in Settings with
-// the template's value). Nothing is removed. A file without a Settings table (the rebuild
-// template) is left as it is. Changes the file only when it lacks something; false (and
-// *error set) when it could not be changed, and then the file is as it was.
+// that the file lacks is made, a column that a table lacks is added (in Settings with the
+// template's value), a column of the schema declared under another collation (older
+// versions named SQLite's NOCASE) is declared under the schema's and its table's indexes
+// are rebuilt, and an index of the schema that the file lacks is made. Nothing is removed.
+// A file without a Settings table (the rebuild template) is left as it is. Changes the
+// file only when it lacks something, in one transaction; false (and *error set) when it
+// could not be changed, and then the file is as it was.
 bool upgradeSchema(Connection& library, QString* error = nullptr);
 
 } // namespace db

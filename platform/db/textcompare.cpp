@@ -37,16 +37,19 @@ QString fold(const QString& text) {
     return text.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
-bool like(const QString& text, const QString& pattern) {
-    const QList<uint> t = fold(text).toUcs4();
-    const QList<uint> p = fold(pattern).toUcs4();
+namespace {
+
+// The old engine's wildcards over folded characters: a "*" that fails to match is retried
+// one character further along the text, so no text costs more than its length times the
+// pattern's.
+template <typename CharAt> bool matchFolded(const QList<uint>& p, qsizetype size, CharAt t) {
     qsizetype ti = 0, pi = 0;
     qsizetype starP = -1, starT = 0;
-    while (ti < t.size()) {
+    while (ti < size) {
         if (pi < p.size() && p[pi] == '*') {
             starP = pi++;
             starT = ti;
-        } else if (pi < p.size() && (p[pi] == '?' || p[pi] == t[ti])) {
+        } else if (pi < p.size() && (p[pi] == '?' || p[pi] == t(ti))) {
             ++ti;
             ++pi;
         } else if (starP >= 0) {
@@ -59,6 +62,26 @@ bool like(const QString& text, const QString& pattern) {
     while (pi < p.size() && p[pi] == '*')
         ++pi;
     return pi == p.size();
+}
+
+} // namespace
+
+LikePattern::LikePattern(const QString& pattern) : folded(fold(pattern).toUcs4()) {}
+
+bool LikePattern::matches(const QString& text) const {
+    const QList<uint> t = fold(text).toUcs4();
+    return matchFolded(folded, t.size(), [&t](qsizetype i) { return t[i]; });
+}
+
+// An ASCII text folds to its lower case, one byte a character: no copy is needed.
+bool LikePattern::matchesUtf8(const char* text, int size) const {
+    if (!isAscii(text, size)) return matches(QString::fromUtf8(text, size));
+    return matchFolded(folded, size,
+                       [text](qsizetype i) { return uint(asciiLower(static_cast<unsigned char>(text[i]))); });
+}
+
+bool like(const QString& text, const QString& pattern) {
+    return LikePattern(pattern).matches(text);
 }
 
 int compare(const QString& a, const QString& b) {

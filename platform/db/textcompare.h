@@ -1,20 +1,33 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // How the library compares text: without regard to case, Unicode-aware, the same
-// everywhere (the NOCASE collation, LIKE and its wildcards).
+// everywhere (the library's text collation, LIKE and its wildcards).
 namespace db::textcompare {
 
 // NFC, then Unicode simple case folding: one character stays one character, so "?"
 // keeps matching exactly one; "É" is "é" and "ẞ" is "ß", while "ß" is not "ss".
 QString fold(const QString& text);
 
-// The old engine's LIKE: "*" any run of characters, "?" exactly one, every other
-// character (including "%", "_", "[" and "#") stands for itself; without regard to case.
+// A pattern of the old engine's LIKE: "*" any run of characters, "?" exactly one, every
+// other character (including "%", "_", "[" and "#") stands for itself; without regard to
+// case. Folded once, then matched against as many texts as need be.
+class LikePattern {
+public:
+    explicit LikePattern(const QString& pattern);
+    bool matches(const QString& text) const;
+    // UTF-8 text, as SQLite hands it over: plain ASCII is matched byte by byte.
+    bool matchesUtf8(const char* text, int size) const;
+
+private:
+    QList<uint> folded;
+};
+
 bool like(const QString& text, const QString& pattern);
 
-// The NOCASE collation: equal exactly when fold() is equal; ordered first by the
+// The library's text collation: equal exactly when fold() is equal; ordered first by the
 // letters without their accents ("Éric" next to "Eric", not after "Z"), then by fold().
 // Independent of the locale, as indexes are stored in the file.
 int compare(const QString& a, const QString& b);

@@ -35,6 +35,10 @@ QStringList tablesOf(db::Database& library) {
     return names;
 }
 
+// Table Song and its indexes, as tablesOf lists them.
+const QStringList songAndItsIndexes = {"Song",     "SongArtist", "SongDisplayName", "SongGenre",
+                                       "SongPath", "SongRank",   "SongRootPath"};
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -191,8 +195,7 @@ TEST(CreateLibrary, AllTablesAndOneSettingsRowAndNeverOverwrites) {
     const QString path = testenv::home() + "/tracks.dat";
     ASSERT_TRUE(db::createLibrary(path));
     auto library = openLibrary(path);
-    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song",
-                                               "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings"} + songAndItsIndexes));
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Settings"), "1");
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "0");
 
@@ -236,8 +239,7 @@ TEST(CreateLibrary, FailureLeavesNoFile) {
 TEST(Templates, LibraryTemplateHoldsTheDefaultSettingsRow) {
     const auto library = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.dat");
     ASSERT_TRUE(library);
-    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song",
-                                               "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings"} + songAndItsIndexes));
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "0");
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Playlist"), "0");
     const auto rs = library->OpenRecordset("SELECT * FROM Settings");
@@ -263,8 +265,7 @@ TEST(Templates, LibraryTemplateHoldsTheDefaultSettingsRow) {
 TEST(Templates, RebuildTemplateHoldsAnEmptySongOnly) {
     const auto rebuild = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.bak");
     ASSERT_TRUE(rebuild);
-    EXPECT_EQ(tablesOf(*rebuild),
-              (QStringList{"Song", "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(tablesOf(*rebuild), songAndItsIndexes);
     EXPECT_EQ(firstValue(*rebuild, "SELECT count(1) FROM Song"), "0");
 }
 
@@ -314,9 +315,7 @@ TEST(Rebuild, CopyFailuresChangeNothing) {
         QString error;
         EXPECT_FALSE(rebuilt->Execute(sql, &error)) << qPrintable(sql);
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(tablesOf(*rebuilt),
-                  (QStringList{"Song", "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}))
-            << qPrintable(sql);
+        EXPECT_EQ(tablesOf(*rebuilt), songAndItsIndexes) << qPrintable(sql);
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
     // The scratch file is still usable: the source was detached after every attempt.

@@ -302,6 +302,24 @@ TEST_F(RecordsetTest, RowsStayThoseOfTheOpeningWhateverWritesInTheMiddleOfTheWal
     }
 }
 
+// An editable recordset reads a row's values when the walk first asks for them: a write
+// between the move and the reading shows, as it did when each row was fetched by its key.
+TEST_F(RecordsetTest, AMoveThenAWriteThenTheValuesShowTheWrite) {
+    const auto other = db::Database::OpenDatabase(path);
+    ASSERT_TRUE(other);
+    for (db::Database* writer : {library.get(), other.get()}) {
+        const auto rs = open("SELECT ID, Title FROM Song ORDER BY ID");
+        ASSERT_EQ(rs->text("ID"), "1");
+        rs->MoveNext();
+        const QString title = writer == other.get() ? "by another connection" : "by the same database";
+        ASSERT_TRUE(writer->Execute("UPDATE Song SET Title = '" + title + "' WHERE ID = 2"));
+        EXPECT_EQ(rs->text("Title"), title);
+        rs->MoveNext();
+        ASSERT_TRUE(writer->Execute("UPDATE Song SET Title = 'x' WHERE ID = 3"));
+        EXPECT_EQ(rs->text("Title"), "x");
+    }
+}
+
 // A recordset left open while the user works (as the windows' data controls keep theirs)
 // keeps no other thread or program from writing once the event loop has run.
 TEST_F(RecordsetTest, AnOpenRecordsetHoldsNoLockOnceTheEventLoopHasRun) {
