@@ -25,6 +25,8 @@ CREATE INDEX SongDisplayName ON Song (DisplayName);
 CREATE INDEX SongPath ON Song (Path);
 CREATE INDEX SongRootPath ON Song (RootPath);
 CREATE INDEX SongGenre ON Song (Genre);
+CREATE INDEX SongRank ON Song (Rank);
+CREATE INDEX SongArtist ON Song (Artist);
 
 CREATE TABLE Settings (
     Setting TEXT COLLATE NOCASE,

@@ -191,8 +191,9 @@ TEST(CreateLibrary, AllTablesAndOneSettingsRowAndNeverOverwrites) {
     const QString path = testenv::home() + "/tracks.dat";
     ASSERT_TRUE(db::createLibrary(path));
     auto library = openLibrary(path);
-    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song",
-                                               "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(tablesOf(*library),
+              (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song", "SongArtist", "SongDisplayName",
+                           "SongGenre", "SongPath", "SongRank", "SongRootPath"}));
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Settings"), "1");
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "0");
 
@@ -236,8 +237,9 @@ TEST(CreateLibrary, FailureLeavesNoFile) {
 TEST(Templates, LibraryTemplateHoldsTheDefaultSettingsRow) {
     const auto library = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.dat");
     ASSERT_TRUE(library);
-    EXPECT_EQ(tablesOf(*library), (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song",
-                                               "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(tablesOf(*library),
+              (QStringList{"AlbumPlaylist", "Playlist", "Settings", "Song", "SongArtist", "SongDisplayName",
+                           "SongGenre", "SongPath", "SongRank", "SongRootPath"}));
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song"), "0");
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Playlist"), "0");
     const auto rs = library->OpenRecordset("SELECT * FROM Settings");
@@ -263,8 +265,8 @@ TEST(Templates, LibraryTemplateHoldsTheDefaultSettingsRow) {
 TEST(Templates, RebuildTemplateHoldsAnEmptySongOnly) {
     const auto rebuild = openLibrary(QStringLiteral(VARLOW_PROGRAM_DIR) + "/tracks.bak");
     ASSERT_TRUE(rebuild);
-    EXPECT_EQ(tablesOf(*rebuild),
-              (QStringList{"Song", "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}));
+    EXPECT_EQ(tablesOf(*rebuild), (QStringList{"Song", "SongArtist", "SongDisplayName", "SongGenre",
+                                               "SongPath", "SongRank", "SongRootPath"}));
     EXPECT_EQ(firstValue(*rebuild, "SELECT count(1) FROM Song"), "0");
 }
 
@@ -314,8 +316,8 @@ TEST(Rebuild, CopyFailuresChangeNothing) {
         QString error;
         EXPECT_FALSE(rebuilt->Execute(sql, &error)) << qPrintable(sql);
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(tablesOf(*rebuilt),
-                  (QStringList{"Song", "SongDisplayName", "SongGenre", "SongPath", "SongRootPath"}))
+        EXPECT_EQ(tablesOf(*rebuilt), (QStringList{"Song", "SongArtist", "SongDisplayName", "SongGenre",
+                                                   "SongPath", "SongRank", "SongRootPath"}))
             << qPrintable(sql);
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -403,6 +405,46 @@ TEST(Top, TiesAtTheLastPlaceAreIncluded) {
         ASSERT_TRUE(rs) << qPrintable(sql);
         EXPECT_EQ(rs->RecordCount(), rows) << qPrintable(sql);
         EXPECT_EQ(rs->fieldCount(), 1) << qPrintable(sql);
+    }
+}
+
+// Ties are told as SQLite orders: names without regard to case, paths exactly, sums and
+// several keys as well; the columns that tell them are not fields of the recordset.
+TEST(Top, TiesFollowTheOrderOfTheKeys) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    const char* rows[][3] = {{"b", "/b", "3"}, {"B", "/B", "1"}, {"a", "/a", "2"}, {"c", "/c", "2"}};
+    for (const auto& [title, file, rank] : rows)
+        ASSERT_TRUE(library->Execute(QStringLiteral("INSERT INTO Song (Title, Artist, Path, Rank) "
+                                                    "VALUES ('%1', '%1', '%2', %3)")
+                                         .arg(title, file, rank)));
+    struct Case {
+        QString sql;
+        int field; // the field read
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"SELECT TOP 2 Title FROM Song ORDER BY Title", 0, {"a", "b", "B"}},
+        {"SELECT TOP 2 Path FROM Song ORDER BY Path", 0, {"/B", "/a"}},
+        {"SELECT TOP 1 Title FROM Song ORDER BY Title DESC, Rank", 0, {"c"}},
+        {"SELECT TOP 2 Title FROM Song ORDER BY Title, Rank DESC", 0, {"a", "b"}},
+        // "b" and "B" are one artist of 4 plays; "a" and "c" tie at 2.
+        {"SELECT top 1 artist, sum(Rank) as Goat from Song group by Artist order by sum(Rank) DESC",
+         1,
+         {"4"}},
+        {"SELECT top 2 artist, sum(Rank) as Goat from Song group by Artist order by sum(Rank) DESC",
+         1,
+         {"4", "2", "2"}},
+    };
+    for (const auto& [sql, field, expected] : cases) {
+        const auto rs = library->OpenRecordset(sql);
+        ASSERT_TRUE(rs) << qPrintable(sql);
+        QStringList read;
+        for (; !rs->eof(); rs->MoveNext())
+            read << rs->text(field);
+        EXPECT_EQ(read, expected) << qPrintable(sql);
+        EXPECT_EQ(rs->fieldCount(), sql.contains("Goat") ? 2 : 1) << qPrintable(sql);
     }
 }
 
