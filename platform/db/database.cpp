@@ -111,6 +111,30 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, Recordset
     return Recordset::open(connection, sql, type, error);
 }
 
+std::optional<qint64> Database::CountRows(const QString& sql, QString* error) {
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return std::nullopt;
+    }
+    std::optional<dialect::TopCut> cut;
+    const QString text = dialect::translate(sql, &cut);
+    Statement query(connection->handle(), text);
+    if (!query.valid() || !query.readOnly() || query.columnCount() == 0) {
+        setError(error, query.valid() ? QStringLiteral("Only a query has rows to count.") : query.error());
+        return std::nullopt;
+    }
+    Statement count(connection->handle(), QStringLiteral("SELECT count(*) FROM (%1)").arg(text));
+    // A TOP with an order ends its rows as they are read, and a text that cannot stand
+    // inside another (a closing semicolon) is read whole.
+    if (cut || !count.valid()) {
+        const auto rows = OpenRecordset(sql, Recordset::Type::Snapshot, error);
+        return rows ? std::optional<qint64>(rows->RecordCount()) : std::nullopt;
+    }
+    if (count.next()) return count.column(0).value_or(0).toLongLong();
+    setError(error, count.error());
+    return std::nullopt;
+}
+
 bool Database::Execute(const QString& sql, QString* error) {
     if (!connection) {
         setError(error, QStringLiteral("The database is closed."));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -48,6 +49,10 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, QString* error = nullptr);
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, Recordset::Type type,
                                              QString* error = nullptr);
+    // The number of rows a query gives, as RecordCount would tell it, counted by SQLite
+    // without reading them out; nothing (and *error set) when the SQL text fails or is
+    // not a query.
+    std::optional<qint64> CountRows(const QString& sql, QString* error = nullptr);
     // Runs an action query; false (and *error set) on failure or for a plain SELECT.
     bool Execute(const QString& sql, QString* error = nullptr);
 

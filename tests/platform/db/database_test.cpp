@@ -448,4 +448,30 @@ TEST(Top, TiesFollowTheOrderOfTheKeys) {
     }
 }
 
+// CountRows tells what RecordCount tells, without the rows being read out.
+TEST(CountRows, AsManyAsTheRecordsetHas) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    for (const char* artist : {"'Ann'", "'ANN'", "'Bo'", "NULL", "'Cy'"})
+        ASSERT_TRUE(
+            library->Execute(QStringLiteral("INSERT INTO Song (Artist, Rank) VALUES (%1, 5)").arg(artist)));
+    for (const QString sql :
+         {"Select * FROM Song", "select distinct Artist FROM Song", "SELECT * FROM Song where Artist = 'ann'",
+          "SELECT TOP 2 Artist FROM Song ORDER BY Rank", "SELECT TOP 2 Artist FROM Song",
+          "select distinct Artist FROM Song;", "SELECT * FROM Song WHERE 1 = 0"}) {
+        QString error;
+        const std::optional<qint64> counted = library->CountRows(sql, &error);
+        ASSERT_TRUE(counted) << qPrintable(sql) << ": " << qPrintable(error);
+        EXPECT_EQ(*counted, library->OpenRecordset(sql)->RecordCount()) << qPrintable(sql);
+    }
+    EXPECT_EQ(library->CountRows("select distinct Artist FROM Song"), 4); // Ann, Bo, Cy and Null
+    for (const QString sql : {"SELECT * FROM Nothing", "UPDATE Song SET Rank = 1"}) {
+        QString error;
+        EXPECT_FALSE(library->CountRows(sql, &error)) << qPrintable(sql);
+        EXPECT_FALSE(error.isEmpty()) << qPrintable(sql);
+    }
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song WHERE Rank = 1"), "0");
+}
+
 } // namespace
