@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ public:
     // without reading them out; nothing (and *error set) when the SQL text fails or is
     // not a query.
     std::optional<qint64> CountRows(const QString& sql, QString* error = nullptr);
+    // The first field of every row of a query as text ("" for Null), read straight from
+    // SQLite, without a recordset's values: for a long list of names. Nothing (and *error
+    // set) when the SQL text fails or is not a query.
+    std::optional<QStringList> ReadTexts(const QString& sql, QString* error = nullptr);
     // Runs an action query; false (and *error set) on failure or for a plain SELECT.
     bool Execute(const QString& sql, QString* error = nullptr);
 

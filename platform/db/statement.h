@@ -42,6 +42,8 @@ public:
     // expression.
     QString columnCollation(int index) const;
     Value column(int index) const;
+    // The column's value as text, "" for Null, without going through a QVariant.
+    QString text(int index) const;
 
 private:
     struct Finalizer {

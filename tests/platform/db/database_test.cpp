@@ -474,4 +474,29 @@ TEST(CountRows, AsManyAsTheRecordsetHas) {
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song WHERE Rank = 1"), "0");
 }
 
+// ReadTexts gives the first field of each row as the recordset's text() gives it.
+TEST(ReadTexts, TheFirstFieldOfEveryRowAsText) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    for (const char* values :
+         {"'b - B', 3", "'A - a', NULL", "NULL, 2", "'\u00c9 - \u00e9', 1", "'a - A', 5"})
+        ASSERT_TRUE(
+            library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)));
+    for (const QString sql :
+         {"SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc",
+          "SELECT Rank FROM Song ORDER BY ID", "SELECT TOP 2 DisplayName FROM Song ORDER BY Rank",
+          "SELECT DisplayName FROM Song WHERE 1 = 0"}) {
+        QStringList expected;
+        for (auto rows = library->OpenRecordset(sql); !rows->eof(); rows->MoveNext())
+            expected << rows->text(0);
+        EXPECT_EQ(library->ReadTexts(sql), expected) << qPrintable(sql);
+    }
+    EXPECT_EQ(library->ReadTexts("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc")->size(),
+              4);
+    QString error;
+    EXPECT_FALSE(library->ReadTexts("SELECT Nothing FROM Song", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 } // namespace

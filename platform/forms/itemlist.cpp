@@ -1,0 +1,16 @@
+#include "platform/forms/itemlist.h"
+
+namespace forms {
+
+void ItemList::setItems(QStringList texts) {
+    items = std::move(texts);
+    selected = -1;
+}
+
+bool ItemList::setListIndex(int index) {
+    if (index < -1 || index >= ListCount()) return false;
+    selected = index;
+    return true;
+}
+
+} // namespace forms
