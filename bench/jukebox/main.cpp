@@ -8,7 +8,8 @@
 // (c) the same albums' covers decoded with plain Qt at the large cover's size, the other
 //     work a pick cannot leave out;
 // (d) the top-100 list's fill (20,000 tracks counted);
-// (e) its query with plain SQLite, reading the rows the list takes.
+// (e) its query with plain SQLite, reading the rows the list takes through the library's
+//     index on Rank, as the fill does.
 // Passes alternate, each side runs for half a second or more, and each side's best pass
 // counts.
 //
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
         "(a)/(b) = %.2f (target <= 3; a pick also decodes its cover, which the query alone does not)\n",
         pickRatio);
     std::printf("(a)/((b)+(c)) = %.2f (target <= 3)\n", sameWorkRatio);
-    std::printf("(d)/(e) = %.2f (target <= 3)\n", fillRatio);
+    std::printf("(d)/(e) = %.2f (target <= 2)\n", fillRatio);
     forms::reset();
-    return sameWorkRatio <= 3 && fillRatio <= 3 ? 0 : 1;
+    return sameWorkRatio <= 3 && fillRatio <= 2 ? 0 : 1;
 }

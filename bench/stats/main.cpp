@@ -2,16 +2,21 @@
 // in 10,000 albums by 2,500 artists, two in five tracks played: the window's fill (from
 // its opening to the figures being in, covers included) against its queries run on
 // plain SQLite, and each page's writing against reading the same rows on plain SQLite.
-// The ratios come last.
+// Then the window's opening on a library of the same shape ten times as large (1,000,000
+// tracks by 25,000 artists, kept beside this program between runs), against its target
+// of half a second. The ratios and the target come last.
 //
 // Usage: bench_stats <program folder>   (scripts/bench-stats runs it)
 #include "app/form1.h"
+#include "app/modules.h"
 #include "platform/db/database.h"
 #include "platform/shell/shell.h"
 #include "windows/Statistics.h"
 #include "windows/reportpages.h"
 
+#include "bench/support/best.h"
 #include "bench/support/desktop.h"
+#include "bench/support/library.h"
 #include "bench/support/paired.h"
 
 #include <QApplication>
@@ -32,11 +37,14 @@
 namespace {
 
 constexpr int albumCount = 10000;
+constexpr int largeAlbumCount = 100000;
 constexpr int tracksPerAlbum = 10;
-constexpr int artistCount = 2500;
+constexpr int albumsPerArtist = 4;
+constexpr double allowedLargeOpen = 0.5; // seconds
 constexpr int genreCount = 24;
 constexpr int coverCount = 100;
 constexpr int rounds = 3;
+constexpr int largeOpens = 3;
 
 QStringList writeCovers(const QString& folder) {
     QStringList covers;
@@ -70,14 +78,19 @@ QString artistName(int artist) {
     return QStringLiteral("Artist %1").arg(artist, 4, 10, QChar(u'0'));
 }
 
-bool buildLibrary(const QString& library, const QStringList& covers) {
+// Fills a library made from the template at `library` with `albums` albums.
+bool buildLibrary(const QString& library, const QStringList& covers, int albums) {
+    QDir().mkpath(QFileInfo(library).path());
+    QFile::remove(library);
+    if (!QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library)) return false;
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
     auto db = db::Database::OpenDatabase(library);
     if (!db || !db->BeginTrans()) return false;
     auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
     if (!songs) return false;
     Lcg random;
-    for (int album = 0; album < albumCount; ++album) {
-        const QString artist = artistName(album * 7919 % artistCount);
+    for (int album = 0; album < albums; ++album) {
+        const QString artist = artistName(album * 7919 % (albums / albumsPerArtist));
         const QString name = artist + QStringLiteral(" - Album %1").arg(album);
         const QString folder = QStringLiteral("/music/") + name + u'/';
         const QVariant genre =
@@ -226,19 +239,26 @@ int main(int argc, char** argv) {
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
     shell::setOpener([](const QString&) { return true; });
 
-    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
-    QDir().mkpath(dataFolder);
-    const QString library = dataFolder + QStringLiteral("/tracks.dat");
-    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
-    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QString library = desktop.library();
     QElapsedTimer building;
     building.start();
-    if (!buildLibrary(library, writeCovers(desktop.home()))) {
+    const QStringList covers = writeCovers(desktop.home());
+    if (!buildLibrary(library, covers, albumCount)) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
     std::printf("library: %d tracks in %d albums by %d artists, built in %.0f ms\n",
-                albumCount * tracksPerAlbum, albumCount, artistCount, building.nsecsElapsed() / 1e6);
+                albumCount * tracksPerAlbum, albumCount, albumCount / albumsPerArtist,
+                building.nsecsElapsed() / 1e6);
+    const QString largeLibrary =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/stats-library/tracks.dat");
+    const auto makeLarge = [](const QString& path) {
+        return buildLibrary(path, writeCovers(QFileInfo(path).path()), largeAlbumCount);
+    };
+    if (!bench::keptLibrary(largeLibrary, makeLarge)) {
+        std::fprintf(stderr, "could not build the large library\n");
+        return 1;
+    }
 
     form1& main = forms::get<form1>();
     main.show();
@@ -270,11 +290,23 @@ int main(int argc, char** argv) {
     measure("topsongs.htm", bench::timed([&] { rawSongs(library); }),
             bench::timed([] { app::topsongspage(); }));
 
+    forms::Unload(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The window opened on the large library, as the menu opens it, the best of a few.
+    app::dbpathvar = largeLibrary;
+    const double largeOpen = bench::best(largeOpens, [&main] { windowFill(main); });
+    app::dbpathvar = library;
+    std::printf("statistics fill on %d tracks: %8.1f ms\n", largeAlbumCount * tracksPerAlbum,
+                largeOpen * 1000);
+
     bool met = true;
     for (const auto& [what, result] : measures) {
         met = met && result.ratio() <= 3;
         std::printf("%-16s / plain = %.2f (target <= 3)\n", what, result.ratio());
     }
+    std::printf("statistics fill on %d tracks = %.2f s (target <= %.1f s)\n",
+                largeAlbumCount * tracksPerAlbum, largeOpen, allowedLargeOpen);
     forms::reset();
-    return met ? 0 : 1;
+    return met && largeOpen <= allowedLargeOpen ? 0 : 1;
 }
