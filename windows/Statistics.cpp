@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <vector>
 
@@ -190,10 +191,13 @@ bool Statistics::eventFilter(QObject* watched, QEvent* event) {
 
 void Statistics::fill() {
     setCursor(Qt::WaitCursor);
+    // The counts walk the library on a thread of their own, with a connection of their
+    // own, while the top artists, the slowest figure to gather, are summed here.
+    QFuture<app::LibraryCounts> counting = QtConcurrent::run(app::libraryCounts);
     fillTopArtists();
     for (int i = 0; i < artistSlots; ++i)
         showCover(i);
-    const app::LibraryCounts counts = app::libraryCounts();
+    const app::LibraryCounts counts = counting.result();
     Label2->setCaption(QStringLiteral("Tracks: ") + counts.tracks);
     Label3->setCaption(QStringLiteral("Artists: ") + counts.artists);
     Label4->setCaption(QStringLiteral("Albums: ") + counts.albums);

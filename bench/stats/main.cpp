@@ -1,7 +1,8 @@
 // Times the statistics window and the four report pages on a library of 100,000 tracks
 // in 10,000 albums by 2,500 artists, two in five tracks played: the window's fill (from
 // its opening to the figures being in, covers included) against its queries run on
-// plain SQLite, and each page's writing against reading the same rows on plain SQLite.
+// plain SQLite, and each page's writing against reading the same rows on plain SQLite and
+// writing them out as a file the same way.
 // Then the window's opening on a library of the same shape ten times as large (1,000,000
 // tracks by 25,000 artists, kept beside this program between runs), against its target
 // of half a second. The ratios and the target come last.
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -136,8 +138,11 @@ public:
         int count = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             ++count;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                read += sqlite3_column_bytes(statement, i) + (sqlite3_column_text(statement, i) ? 1 : 0);
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                text += QString::fromUtf8(value, sqlite3_column_bytes(statement, i)).toHtmlEscaped().toUtf8();
+                text += "\r\n";
+            }
             if (row && !row(statement)) break;
         }
         sqlite3_finalize(statement);
@@ -154,7 +159,15 @@ public:
         return count;
     }
 
-    long long read = 0;
+    // Writes what was read as a page file, made durable as the program writes its pages.
+    void save(const QString& path) const {
+        QSaveFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        file.commit();
+    }
+
+    QByteArray text; // every value read, a line each
 
 private:
     sqlite3* db = nullptr;
@@ -184,26 +197,34 @@ void rawFill(const QString& library) {
     raw.rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC LIMIT 5");
 }
 
-void rawArtists(const QString& library) {
-    Raw(library).rows("SELECT Artist, sum(Rank) AS Goat FROM Song GROUP BY Artist ORDER BY sum(Rank) DESC");
+// Each page's rows read on plain SQLite and written out as a file, as the page is.
+void rawArtists(const QString& library, const QString& page) {
+    Raw raw(library);
+    raw.rows("SELECT Artist, sum(Rank) AS Goat FROM Song GROUP BY Artist ORDER BY sum(Rank) DESC");
+    raw.save(page);
 }
 
-void rawGenres(const QString& library) {
-    Raw(library).rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC");
+void rawGenres(const QString& library, const QString& page) {
+    Raw raw(library);
+    raw.rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC");
+    raw.save(page);
 }
 
-void rawAlbums(const QString& library) {
+void rawAlbums(const QString& library, const QString& page) {
     Raw raw(library);
     raw.count("SELECT * FROM Song");
     raw.count("SELECT DISTINCT Artist FROM Song");
     raw.count("SELECT DISTINCT DisplayName FROM Song");
     raw.rows("SELECT DISTINCT DisplayName FROM Song");
+    raw.save(page);
 }
 
-void rawSongs(const QString& library) {
+void rawSongs(const QString& library, const QString& page) {
+    Raw raw(library);
     int n = 0;
-    Raw(library).rows("SELECT Title, Artist, Rank FROM Song ORDER BY Rank DESC",
-                      [&n](sqlite3_stmt* row) { return ++n < 100 && notNull(row, 2); });
+    raw.rows("SELECT Title, Artist, Rank FROM Song ORDER BY Rank DESC",
+             [&n](sqlite3_stmt* row) { return ++n < 100 && notNull(row, 2); });
+    raw.save(page);
 }
 
 // Opens the statistics window as the menu does and times it until its figures are in;
@@ -282,12 +303,14 @@ int main(int argc, char** argv) {
     Statistics& window = Statistics::open(main);
     while (!window.Picture6->isHidden())
         QCoreApplication::processEvents();
-    measure("topartists.htm", bench::timed([&] { rawArtists(library); }),
+    const QString page = desktop.home() + QStringLiteral("/plain.htm");
+    measure("topartists.htm", bench::timed([&] { rawArtists(library, page); }),
             bench::timed([&] { window.Command2->click(); }));
-    measure("topgenres.htm", bench::timed([&] { rawGenres(library); }),
+    measure("topgenres.htm", bench::timed([&] { rawGenres(library, page); }),
             bench::timed([] { app::topgenrespage(); }));
-    measure("albums.htm", bench::timed([&] { rawAlbums(library); }), bench::timed([] { app::albumspage(); }));
-    measure("topsongs.htm", bench::timed([&] { rawSongs(library); }),
+    measure("albums.htm", bench::timed([&] { rawAlbums(library, page); }),
+            bench::timed([] { app::albumspage(); }));
+    measure("topsongs.htm", bench::timed([&] { rawSongs(library, page); }),
             bench::timed([] { app::topsongspage(); }));
 
     forms::Unload(window);
