@@ -232,7 +232,8 @@ public:
     // hidden: the album names in order
     const std::unique_ptr<forms::ItemList> ListAlbums = std::make_unique<forms::ItemList>();
     forms::ListBox* shufflist = nullptr;  // hidden: titles still to play shuffled
-    forms::ListBox* playlistpath = nullptr; // hidden: Playlist mode, the file of each track-list entry
+    // hidden: Playlist mode, the file of each track-list entry
+    const std::unique_ptr<forms::ItemList> playlistpath = std::make_unique<forms::ItemList>();
     forms::ListBox* Artistcount = nullptr;  // hidden: artist names, filled by the statistics window
     forms::ListBox* artist2 = nullptr;      // hidden: each artist's play count as text
     forms::ListBox* Jukelist = nullptr;     // the jukebox queue, entry 0 playing

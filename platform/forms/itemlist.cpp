@@ -7,6 +7,16 @@ void ItemList::setItems(QStringList texts) {
     selected = -1;
 }
 
+bool ItemList::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return false;
+    items.removeAt(index);
+    if (index == selected)
+        selected = -1;
+    else if (index < selected)
+        --selected;
+    return true;
+}
+
 bool ItemList::setListIndex(int index) {
     if (index < -1 || index >= ListCount()) return false;
     selected = index;

@@ -12,6 +12,10 @@ namespace forms {
 class ItemList {
 public:
     void AddItem(const QString& text) { items << text; }
+    void addItems(const QStringList& texts) { items << texts; }
+    // False (and nothing removed) when `index` is outside the list. The selection stays with
+    // its item; removing the selected item leaves no selection.
+    bool RemoveItem(int index);
     // Replaces the items; nothing is selected afterwards.
     void setItems(QStringList texts);
     void Clear() { setItems({}); }

@@ -69,8 +69,8 @@ TEST(ItemList, NewItemsReplaceTheOldAndTheSelection) {
     EXPECT_EQ(list.Items(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST(ListBox, RemovingTheSelectedItemLeavesNoSelection) {
-    forms::ListBox list;
+TYPED_TEST(AnyListBox, RemovingTheSelectedItemLeavesNoSelection) {
+    TypeParam list;
     filled(list);
     list.setListIndex(1);
     EXPECT_TRUE(list.RemoveItem(1));
