@@ -63,8 +63,6 @@ void form1::createControls() {
     Timer2 = new QTimer(this);
     Timer2->setInterval(500);
     media1 = new media::Player(media::createBackend(), this);
-    ListAlbums = new forms::ListBox(this);
-    ListAlbums->hide();
     shufflist = new forms::ListBox(this);
     shufflist->hide();
     Artistcount = new forms::ListBox(this);

@@ -3,6 +3,7 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
+#include "platform/forms/itemlist.h"
 
 #include <QColor>
 #include <QFrame>
@@ -228,9 +229,11 @@ public:
     forms::Label* Label2 = nullptr;     // hidden: random track when the queue runs out
     forms::Label* Label3 = nullptr;     // hidden: shuffle the queue
     forms::ListBox* SongsTidy = nullptr; // the track list
-    forms::ListBox* ListAlbums = nullptr; // hidden: the album names in order
+    // hidden: the album names in order
+    const std::unique_ptr<forms::ItemList> ListAlbums = std::make_unique<forms::ItemList>();
     forms::ListBox* shufflist = nullptr;  // hidden: titles still to play shuffled
-    forms::ListBox* playlistpath = nullptr; // hidden: Playlist mode, the file of each track-list entry
+    // hidden: Playlist mode, the file of each track-list entry
+    const std::unique_ptr<forms::ItemList> playlistpath = std::make_unique<forms::ItemList>();
     forms::ListBox* Artistcount = nullptr;  // hidden: artist names, filled by the statistics window
     forms::ListBox* artist2 = nullptr;      // hidden: each artist's play count as text
     forms::ListBox* Jukelist = nullptr;     // the jukebox queue, entry 0 playing

@@ -28,14 +28,9 @@
 void form1::albumlister() {
     ListAlbums->Clear();
     const QString sql = genre == app::noGenreFilter ? songs::albumNames() : songs::albumNamesOfGenre(genre);
-    auto library = app::openLibrary();
-    auto albums = library ? library->OpenRecordset(sql) : nullptr;
-    if (!albums)
-        return;
-    QStringList names;
-    for (; !albums->eof(); albums->MoveNext())
-        names << albums->text(0);
-    ListAlbums->addItems(names);
+    const auto library = app::openLibrary();
+    if (auto names = library ? library->ReadTexts(sql) : std::nullopt)
+        ListAlbums->setItems(std::move(*names));
 }
 
 void form1::unloader() {

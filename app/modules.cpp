@@ -132,7 +132,7 @@ std::unique_ptr<db::Database> openLibrary() { return db::Database::OpenDatabase(
 
 std::unique_ptr<db::Recordset> openQuery(const QString& sql) {
     const auto library = openLibrary();
-    return library ? library->OpenRecordset(sql) : nullptr;
+    return library ? library->OpenRecordset(sql, db::Recordset::Type::Snapshot) : nullptr;
 }
 
 std::optional<settings::Row> readSettings(const QString& sql) {

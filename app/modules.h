@@ -69,7 +69,8 @@ std::optional<bool> CBool(const std::optional<QString>& text);
 
 // The library opened for one operation: std::nullptr when it cannot be opened.
 std::unique_ptr<db::Database> openLibrary();
-// The rows of one query on the library: nullptr when the library or the query fails.
+// The rows of one query on the library, to be read only (a snapshot): nullptr when the
+// library or the query fails.
 std::unique_ptr<db::Recordset> openQuery(const QString& sql);
 
 // The settings row as `sql` reads it from the library; std::nullopt when the library or

@@ -24,8 +24,6 @@
 // Connects the player's controls and events, and adds the player's own interface where
 // the program's panel sits.
 void form1::createPlayer() {
-    playlistpath = new forms::ListBox(this);
-    playlistpath->hide();
     media1View = new MediaStrip(media1, Frame2);
     forms::place(media1View, 120, 360, 3735, 840);
     media1View->hide();

@@ -59,8 +59,7 @@ bool form1::top100fill() {
     app::stopplayer();
     if (!standBy) return false;
 
-    auto library = app::openLibrary();
-    auto tracks = library ? library->OpenRecordset(songs::byRank()) : nullptr;
+    const auto tracks = app::openQuery(songs::byRank());
     if (!tracks) return false;
     QStringList entries;
     QStringList paths;

@@ -142,7 +142,7 @@ void Searchform::List3_DblClick() {
 
 void Searchform::albumRoad() {
     form1& main = forms::get<form1>();
-    forms::ListBox& albums = *main.ListAlbums;
+    forms::ItemList& albums = *main.ListAlbums;
     const QString wanted = List2->Text();
     int found = 0;
     for (int index = 0; index < albums.ListCount(); ++index) {

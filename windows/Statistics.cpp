@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <vector>
 
@@ -188,17 +189,46 @@ bool Statistics::eventFilter(QObject* watched, QEvent* event) {
     return forms::Form::eventFilter(watched, event);
 }
 
+namespace {
+
+// The 30 most played tracks, numbered from 1; an unplayed track (a Null count) ends them.
+QStringList topTrackLines() {
+    QStringList lines;
+    const auto tracks = app::openQuery(songs::topTracks());
+    for (int i = 1; i != 31 && tracks && !tracks->eof() && tracks->field(2); ++i, tracks->MoveNext())
+        lines << u'(' + QString::number(i) + QStringLiteral(") ") + tracks->text(0) + QStringLiteral(" - ") +
+                     tracks->text(1);
+    return lines;
+}
+
+// Every row the query gives: more than five when counts tie at the fifth place.
+QStringList topGenreLines() {
+    QStringList lines;
+    const auto genres = app::openQuery(songs::topGenreCounts());
+    for (; genres && !genres->eof(); genres->MoveNext())
+        lines << genres->text(0) + QStringLiteral(" - ") + genres->text(1);
+    return lines;
+}
+
+} // namespace
+
 void Statistics::fill() {
     setCursor(Qt::WaitCursor);
+    // The counts, the top tracks and the top genres are gathered on threads of their own,
+    // each with a connection of its own, while the top artists, the slowest figure to
+    // gather, are summed here.
+    QFuture<app::LibraryCounts> counting = QtConcurrent::run(app::libraryCounts);
+    QFuture<QStringList> tracks = QtConcurrent::run(topTrackLines);
+    QFuture<QStringList> genres = QtConcurrent::run(topGenreLines);
     fillTopArtists();
     for (int i = 0; i < artistSlots; ++i)
         showCover(i);
-    const app::LibraryCounts counts = app::libraryCounts();
+    const app::LibraryCounts counts = counting.result();
     Label2->setCaption(QStringLiteral("Tracks: ") + counts.tracks);
     Label3->setCaption(QStringLiteral("Artists: ") + counts.artists);
     Label4->setCaption(QStringLiteral("Albums: ") + counts.albums);
-    fillTopTracks();
-    fillTopGenres();
+    List1->addItems(tracks.result());
+    List2->addItems(genres.result());
     Picture6->hide();
     unsetCursor();
 }
@@ -210,21 +240,6 @@ void Statistics::fillTopArtists() {
     for (int i = 0; artists && !artists->eof() && i < artistSlots && artists->field(1);
          ++i, artists->MoveNext())
         (*Label1)[i]->setCaption(artists->text(0));
-}
-
-// The 30 most played tracks, numbered from 1; an unplayed track (a Null count) ends them.
-void Statistics::fillTopTracks() {
-    const auto tracks = app::openQuery(songs::topTracks());
-    for (int i = 1; i != 31 && tracks && !tracks->eof() && tracks->field(2); ++i, tracks->MoveNext())
-        List1->AddItem(u'(' + QString::number(i) + QStringLiteral(") ") + tracks->text(0) +
-                       QStringLiteral(" - ") + tracks->text(1));
-}
-
-// Every row the query gives: more than five when counts tie at the fifth place.
-void Statistics::fillTopGenres() {
-    const auto genres = app::openQuery(songs::topGenreCounts());
-    for (; genres && !genres->eof(); genres->MoveNext())
-        List2->AddItem(genres->text(0) + QStringLiteral(" - ") + genres->text(1));
 }
 
 bool Statistics::hasArtist(int slot) const {

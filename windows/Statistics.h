@@ -72,8 +72,6 @@ private:
     void createButtons();
     void fill();
     void fillTopArtists();
-    void fillTopTracks();
-    void fillTopGenres();
     void showCover(int slot);
     bool hasArtist(int slot) const;
 

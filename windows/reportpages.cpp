@@ -139,10 +139,9 @@ private:
 
 // The number of rows of a query, as text; "" when it fails.
 QString rowCount(const QString& sql) {
-    const auto rows = openQuery(sql);
-    if (!rows) return QString();
-    rows->MoveLast();
-    return QString::number(rows->RecordCount());
+    const auto library = openLibrary();
+    const auto count = library ? library->CountRows(sql) : std::nullopt;
+    return count ? QString::number(*count) : QString();
 }
 
 // A play count as a value cell: the number with a blank on each side.

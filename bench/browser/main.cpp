@@ -2,10 +2,10 @@
 // distinct covers, its 1920×1080 main window shown: (a) the album query on plain SQLite,
 // (b) the album list, (c) the whole rebuild (list, grid and first page) repainted, (d) one
 // page forward repainted, and (e) decoding the covers of the page shown, at the size the
-// window decodes them and on the worker threads as the window does. The passes of the
-// five alternate, each at least half a second; the ratios come last.
-//
-// Usage: bench_browser <program folder>   (scripts/bench-browser runs it)
+// window decodes them and on the worker threads as the window does. The rebuild is held
+// against the same work done plainly, the album query and the page's decoding ((a) + (e));
+// the page forward against its decoding. The passes of the five alternate, each at least
+// half a second; the ratios come last.
 #include "app/form1.h"
 #include "app/modules.h"
 #include "platform/db/database.h"
@@ -33,6 +33,8 @@
 namespace {
 
 constexpr int rounds = 5;
+constexpr double allowedRebuild = 3;
+constexpr double allowedPage = 1.5;
 
 // The album query as plain SQLite runs it, every name read as text.
 int plainAlbumQuery(const QString& library) {
@@ -135,10 +137,10 @@ int main(int argc, char** argv) {
     std::printf("(c) unloader, repainted:       %8.1f ms\n", 1000 * seconds[2]);
     std::printf("(d) page forward, repainted:   %8.1f ms\n", 1000 * seconds[3]);
     std::printf("(e) decode the page's covers:  %8.1f ms\n", 1000 * seconds[4]);
-    const double rebuildRatio = seconds[2] / seconds[0];
+    const double rebuildRatio = seconds[2] / (seconds[0] + seconds[4]);
     const double pageRatio = seconds[3] / seconds[4];
-    std::printf("(c)/(a) = %.2f (target <= 5)\n", rebuildRatio);
-    std::printf("(d)/(e) = %.2f (target <= 1.5)\n", pageRatio);
+    std::printf("(c)/((a)+(e)) = %.2f (target <= %.1f)\n", rebuildRatio, allowedRebuild);
+    std::printf("(d)/(e) = %.2f (target <= %.1f)\n", pageRatio, allowedPage);
     forms::reset();
-    return rebuildRatio <= 5 && pageRatio <= 1.5 ? 0 : 1;
+    return rebuildRatio <= allowedRebuild && pageRatio <= allowedPage ? 0 : 1;
 }

@@ -8,9 +8,10 @@
 // (c) the same albums' covers decoded with plain Qt at the large cover's size, the other
 //     work a pick cannot leave out;
 // (d) the top-100 list's fill (20,000 tracks counted);
-// (e) its query with plain SQLite, reading the rows the list takes.
-// Passes alternate, each side runs for half a second or more, and each side's best pass
-// counts.
+// (e) its query with plain SQLite, reading the rows the list takes through the library's
+//     index on Rank, as the fill does.
+// The picks' passes alternate with their query's and decoding's; the fill's passes alternate
+// with its query's, each running for half a second or more. Each side's best pass counts.
 //
 // Usage: bench_jukebox <program folder>   (scripts/bench-jukebox runs it)
 #include "app/form1.h"
@@ -24,6 +25,7 @@
 
 #include "bench/support/desktop.h"
 #include "bench/support/library.h"
+#include "bench/support/paired.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +43,6 @@ namespace {
 constexpr int picks = 1000;
 constexpr int passes = 5;
 constexpr int queryRounds = 4; // (b) goes over the picked albums this many times a pass
-constexpr int fillsPerPass = 20;
 
 double seconds(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e9;
@@ -132,8 +133,6 @@ int main(int argc, char** argv) {
     double pick = 1e12;
     double raw = 1e12;
     double decode = 1e12;
-    double fill = 1e12;
-    double rawFill = 1e12;
     int checksum = 0;
     for (int pass = 0; pass < passes; ++pass) {
         QStringList albums;
@@ -160,18 +159,16 @@ int main(int argc, char** argv) {
         for (const QString& cover : covers)
             checksum += rawCover(cover, shown);
         decode = std::min(decode, seconds(clock));
-
-        clock.restart();
-        for (int i = 0; i < fillsPerPass; ++i)
-            main.top100fill();
-        fill = std::min(fill, seconds(clock));
-        QApplication::processEvents();
-
-        clock.restart();
-        for (int i = 0; i < fillsPerPass; ++i)
-            checksum += rawTop100(library);
-        rawFill = std::min(rawFill, seconds(clock));
     }
+    const bench::Paired fills =
+        bench::paired(passes, bench::timed([&] { checksum += rawTop100(library); }), [&main] {
+            QElapsedTimer clock;
+            clock.start();
+            main.top100fill();
+            const double filled = seconds(clock);
+            QApplication::processEvents();
+            return filled;
+        });
     if (main.SongsTidy->ListCount() != 100 || checksum == 0) {
         std::fprintf(stderr, "the top-100 list holds %d entries\n", main.SongsTidy->ListCount());
         return 1;
@@ -180,17 +177,16 @@ int main(int argc, char** argv) {
     std::printf("(a) %d random picks:         %8.1f ms (%.2f ms a pick)\n", picks, pick * 1000, pick);
     std::printf("(b) their albums' query:       %8.1f ms\n", raw * 1000);
     std::printf("(c) their covers decoded:      %8.1f ms\n", decode * 1000);
-    std::printf("(d) %d top-100 fills:          %8.1f ms (%.1f ms a fill)\n", fillsPerPass, fill * 1000,
-                fill * 1000 / fillsPerPass);
-    std::printf("(e) %d top-100 queries:        %8.1f ms\n", fillsPerPass, rawFill * 1000);
+    std::printf("(d) a top-100 fill:            %8.2f ms\n", fills.ours * 1000);
+    std::printf("(e) its query:                 %8.2f ms\n", fills.baseline * 1000);
     const double pickRatio = pick / raw;
     const double sameWorkRatio = pick / (raw + decode);
-    const double fillRatio = fill / rawFill;
+    const double fillRatio = fills.ratio();
     std::printf(
         "(a)/(b) = %.2f (target <= 3; a pick also decodes its cover, which the query alone does not)\n",
         pickRatio);
     std::printf("(a)/((b)+(c)) = %.2f (target <= 3)\n", sameWorkRatio);
-    std::printf("(d)/(e) = %.2f (target <= 3)\n", fillRatio);
+    std::printf("(d)/(e) = %.2f (target <= 2)\n", fillRatio);
     forms::reset();
-    return sameWorkRatio <= 3 && fillRatio <= 3 ? 0 : 1;
+    return sameWorkRatio <= 3 && fillRatio <= 2 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // Times the program's start: from starting its process to the first page of covers shown
-// on a 1920×1080 screen, on libraries of 1,000, 10,000 and 100,000 tracks (the browser
-// benchmark's library at those sizes), and its peak resident memory at 100,000 tracks.
-// The passes of the three sizes alternate, each starting the program again until half a
-// second has gone by; the ratio comes last.
+// on a 1920×1080 screen, on libraries of 1,000, 10,000, 100,000 and 1,000,000 tracks (the
+// browser benchmark's library at those sizes, kept beside this program between runs), and
+// its peak resident memory at each size. The passes of the sizes alternate, each starting
+// the program again until half a second has gone by; the ratios come last.
 //
 // The program started is this one with --probe: the program's own start (its main) with a
 // watch that reports the moment the last cover of the first page has been painted.
@@ -30,11 +30,16 @@
 namespace {
 
 constexpr int rounds = 5;
-constexpr double allowedRatio = 1.2;
-const int trackCounts[] = {1000, 10000, 100000};
+const int trackCounts[] = {1000, 10000, 100000, 1000000};
+// The targets: start at 100,000 and at 1,000,000 tracks against 1,000, and the peak memory
+// at 1,000,000 against 1,000.
+constexpr double allowed100k = 1.2;
+constexpr double allowed1M = 1.5;
+constexpr double allowedMemory = 1.2;
 
 qint64 now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -118,10 +123,14 @@ int main(int argc, char** argv) {
     {
         QApplication application(argc, argv);
         shell::setProgramFolder(programFolder);
-        const QStringList covers = bench::writeCovers(desktop.home() + QStringLiteral("/covers"));
+        const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/startup-libraries");
+        const QStringList covers = bench::keptCovers(kept + QStringLiteral("/covers"));
         for (const int tracks : trackCounts) {
-            const QString home = desktop.home() + QStringLiteral("/%1").arg(tracks);
-            if (!bench::makeLibrary(bench::Desktop::libraryIn(home), covers, tracks / bench::tracksPerAlbum)) {
+            const QString home = kept + QStringLiteral("/%1").arg(tracks);
+            const auto make = [&covers, tracks](const QString& library) {
+                return bench::makeLibrary(library, covers, tracks / bench::tracksPerAlbum);
+            };
+            if (!bench::keptLibrary(bench::Desktop::libraryIn(home), make)) {
                 std::fprintf(stderr, "could not build the library of %d tracks\n", tracks);
                 return 1;
             }
@@ -130,21 +139,24 @@ int main(int argc, char** argv) {
     }
     QCoreApplication application(argc, argv);
 
-    long peakKb = 0;
+    std::vector<long> peakKb(homes.size(), 0);
     std::vector<std::function<double()>> starts;
-    for (const QString& home : homes) {
-        const bool largest = home == homes.last();
-        starts.push_back([&, home, largest] {
-            const Start once = start(home, programFolder);
-            if (largest) peakKb = std::max(peakKb, once.peakKb);
+    for (qsizetype i = 0; i < homes.size(); ++i) {
+        starts.push_back([&, i] {
+            const Start once = start(homes[i], programFolder);
+            peakKb[size_t(i)] = std::max(peakKb[size_t(i)], once.peakKb);
             return once.seconds;
         });
     }
     const std::vector<double> seconds = bench::interleaved(rounds, starts);
     for (std::size_t i = 0; i < seconds.size(); ++i)
-        std::printf("start to the first page, %6d tracks: %6.0f ms\n", trackCounts[i], 1000 * seconds[i]);
-    std::printf("peak resident memory at %d tracks: %.0f MB\n", trackCounts[2], peakKb / 1024.0);
-    const double ratio = seconds[2] / seconds[0];
-    std::printf("start(100k)/start(1k) = %.2f (target <= %.1f)\n", ratio, allowedRatio);
-    return ratio <= allowedRatio ? 0 : 1;
+        std::printf("start to the first page, %7d tracks: %6.0f ms, peak resident memory %4.0f MB\n",
+                    trackCounts[i], 1000 * seconds[i], peakKb[i] / 1024.0);
+    const double ratio100k = seconds[2] / seconds[0];
+    const double ratio1M = seconds[3] / seconds[0];
+    const double memory = double(peakKb[3]) / double(peakKb[0]);
+    std::printf("start(100k)/start(1k) = %.2f (target <= %.1f)\n", ratio100k, allowed100k);
+    std::printf("start(1M)/start(1k) = %.2f (target <= %.1f)\n", ratio1M, allowed1M);
+    std::printf("peak memory(1M)/peak memory(1k) = %.2f (target <= %.1f)\n", memory, allowedMemory);
+    return ratio100k <= allowed100k && ratio1M <= allowed1M && memory <= allowedMemory ? 0 : 1;
 }

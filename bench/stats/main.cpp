@@ -1,17 +1,23 @@
 // Times the statistics window and the four report pages on a library of 100,000 tracks
 // in 10,000 albums by 2,500 artists, two in five tracks played: the window's fill (from
 // its opening to the figures being in, covers included) against its queries run on
-// plain SQLite, and each page's writing against reading the same rows on plain SQLite.
-// The ratios come last.
+// plain SQLite, and each page's writing against reading the same rows on plain SQLite and
+// writing them out as a file the same way.
+// Then the window's opening on a library of the same shape ten times as large (1,000,000
+// tracks by 25,000 artists, kept beside this program between runs), against its target
+// of half a second. The ratios and the target come last.
 //
 // Usage: bench_stats <program folder>   (scripts/bench-stats runs it)
 #include "app/form1.h"
+#include "app/modules.h"
 #include "platform/db/database.h"
 #include "platform/shell/shell.h"
 #include "windows/Statistics.h"
 #include "windows/reportpages.h"
 
+#include "bench/support/best.h"
 #include "bench/support/desktop.h"
+#include "bench/support/library.h"
 #include "bench/support/paired.h"
 
 #include <QApplication>
@@ -22,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -32,11 +39,14 @@
 namespace {
 
 constexpr int albumCount = 10000;
+constexpr int largeAlbumCount = 100000;
 constexpr int tracksPerAlbum = 10;
-constexpr int artistCount = 2500;
+constexpr int albumsPerArtist = 4;
+constexpr double allowedLargeOpen = 0.5; // seconds
 constexpr int genreCount = 24;
 constexpr int coverCount = 100;
 constexpr int rounds = 3;
+constexpr int largeOpens = 3;
 
 QStringList writeCovers(const QString& folder) {
     QStringList covers;
@@ -70,14 +80,19 @@ QString artistName(int artist) {
     return QStringLiteral("Artist %1").arg(artist, 4, 10, QChar(u'0'));
 }
 
-bool buildLibrary(const QString& library, const QStringList& covers) {
+// Fills a library made from the template at `library` with `albums` albums.
+bool buildLibrary(const QString& library, const QStringList& covers, int albums) {
+    QDir().mkpath(QFileInfo(library).path());
+    QFile::remove(library);
+    if (!QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library)) return false;
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
     auto db = db::Database::OpenDatabase(library);
     if (!db || !db->BeginTrans()) return false;
     auto songs = db->OpenRecordset(QStringLiteral("SELECT * FROM Song"));
     if (!songs) return false;
     Lcg random;
-    for (int album = 0; album < albumCount; ++album) {
-        const QString artist = artistName(album * 7919 % artistCount);
+    for (int album = 0; album < albums; ++album) {
+        const QString artist = artistName(album * 7919 % (albums / albumsPerArtist));
         const QString name = artist + QStringLiteral(" - Album %1").arg(album);
         const QString folder = QStringLiteral("/music/") + name + u'/';
         const QVariant genre =
@@ -123,8 +138,11 @@ public:
         int count = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             ++count;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                read += sqlite3_column_bytes(statement, i) + (sqlite3_column_text(statement, i) ? 1 : 0);
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                text += QString::fromUtf8(value, sqlite3_column_bytes(statement, i)).toHtmlEscaped().toUtf8();
+                text += "\r\n";
+            }
             if (row && !row(statement)) break;
         }
         sqlite3_finalize(statement);
@@ -141,7 +159,15 @@ public:
         return count;
     }
 
-    long long read = 0;
+    // Writes what was read as a page file, made durable as the program writes its pages.
+    void save(const QString& path) const {
+        QSaveFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        file.commit();
+    }
+
+    QByteArray text; // every value read, a line each
 
 private:
     sqlite3* db = nullptr;
@@ -171,26 +197,34 @@ void rawFill(const QString& library) {
     raw.rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC LIMIT 5");
 }
 
-void rawArtists(const QString& library) {
-    Raw(library).rows("SELECT Artist, sum(Rank) AS Goat FROM Song GROUP BY Artist ORDER BY sum(Rank) DESC");
+// Each page's rows read on plain SQLite and written out as a file, as the page is.
+void rawArtists(const QString& library, const QString& page) {
+    Raw raw(library);
+    raw.rows("SELECT Artist, sum(Rank) AS Goat FROM Song GROUP BY Artist ORDER BY sum(Rank) DESC");
+    raw.save(page);
 }
 
-void rawGenres(const QString& library) {
-    Raw(library).rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC");
+void rawGenres(const QString& library, const QString& page) {
+    Raw raw(library);
+    raw.rows("SELECT Genre, count(1) AS cntr FROM Song GROUP BY Genre ORDER BY count(1) DESC");
+    raw.save(page);
 }
 
-void rawAlbums(const QString& library) {
+void rawAlbums(const QString& library, const QString& page) {
     Raw raw(library);
     raw.count("SELECT * FROM Song");
     raw.count("SELECT DISTINCT Artist FROM Song");
     raw.count("SELECT DISTINCT DisplayName FROM Song");
     raw.rows("SELECT DISTINCT DisplayName FROM Song");
+    raw.save(page);
 }
 
-void rawSongs(const QString& library) {
+void rawSongs(const QString& library, const QString& page) {
+    Raw raw(library);
     int n = 0;
-    Raw(library).rows("SELECT Title, Artist, Rank FROM Song ORDER BY Rank DESC",
-                      [&n](sqlite3_stmt* row) { return ++n < 100 && notNull(row, 2); });
+    raw.rows("SELECT Title, Artist, Rank FROM Song ORDER BY Rank DESC",
+             [&n](sqlite3_stmt* row) { return ++n < 100 && notNull(row, 2); });
+    raw.save(page);
 }
 
 // Opens the statistics window as the menu does and times it until its figures are in;
@@ -226,19 +260,26 @@ int main(int argc, char** argv) {
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
     shell::setOpener([](const QString&) { return true; });
 
-    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
-    QDir().mkpath(dataFolder);
-    const QString library = dataFolder + QStringLiteral("/tracks.dat");
-    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
-    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    const QString library = desktop.library();
     QElapsedTimer building;
     building.start();
-    if (!buildLibrary(library, writeCovers(desktop.home()))) {
+    const QStringList covers = writeCovers(desktop.home());
+    if (!buildLibrary(library, covers, albumCount)) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
     std::printf("library: %d tracks in %d albums by %d artists, built in %.0f ms\n",
-                albumCount * tracksPerAlbum, albumCount, artistCount, building.nsecsElapsed() / 1e6);
+                albumCount * tracksPerAlbum, albumCount, albumCount / albumsPerArtist,
+                building.nsecsElapsed() / 1e6);
+    const QString largeLibrary =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/stats-library/tracks.dat");
+    const auto makeLarge = [](const QString& path) {
+        return buildLibrary(path, writeCovers(QFileInfo(path).path()), largeAlbumCount);
+    };
+    if (!bench::keptLibrary(largeLibrary, makeLarge)) {
+        std::fprintf(stderr, "could not build the large library\n");
+        return 1;
+    }
 
     form1& main = forms::get<form1>();
     main.show();
@@ -262,19 +303,33 @@ int main(int argc, char** argv) {
     Statistics& window = Statistics::open(main);
     while (!window.Picture6->isHidden())
         QCoreApplication::processEvents();
-    measure("topartists.htm", bench::timed([&] { rawArtists(library); }),
+    const QString page = desktop.home() + QStringLiteral("/plain.htm");
+    measure("topartists.htm", bench::timed([&] { rawArtists(library, page); }),
             bench::timed([&] { window.Command2->click(); }));
-    measure("topgenres.htm", bench::timed([&] { rawGenres(library); }),
+    measure("topgenres.htm", bench::timed([&] { rawGenres(library, page); }),
             bench::timed([] { app::topgenrespage(); }));
-    measure("albums.htm", bench::timed([&] { rawAlbums(library); }), bench::timed([] { app::albumspage(); }));
-    measure("topsongs.htm", bench::timed([&] { rawSongs(library); }),
+    measure("albums.htm", bench::timed([&] { rawAlbums(library, page); }),
+            bench::timed([] { app::albumspage(); }));
+    measure("topsongs.htm", bench::timed([&] { rawSongs(library, page); }),
             bench::timed([] { app::topsongspage(); }));
+
+    forms::Unload(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The window opened on the large library, as the menu opens it, the best of a few.
+    app::dbpathvar = largeLibrary;
+    const double largeOpen = bench::best(largeOpens, [&main] { windowFill(main); });
+    app::dbpathvar = library;
+    std::printf("statistics fill on %d tracks: %8.1f ms\n", largeAlbumCount * tracksPerAlbum,
+                largeOpen * 1000);
 
     bool met = true;
     for (const auto& [what, result] : measures) {
         met = met && result.ratio() <= 3;
         std::printf("%-16s / plain = %.2f (target <= 3)\n", what, result.ratio());
     }
+    std::printf("statistics fill on %d tracks = %.2f s (target <= %.1f s)\n",
+                largeAlbumCount * tracksPerAlbum, largeOpen, allowedLargeOpen);
     forms::reset();
-    return met ? 0 : 1;
+    return met && largeOpen <= allowedLargeOpen ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <functional>
+
 // The benchmark library: 100,000 tracks in 10,000 albums of ten tracks, shaped like a
 // real collection (artists spread over the alphabet, twenty genres, a few hundred
 // distinct cover pictures); smaller ones of the same shape for the start-up benchmark.
@@ -58,15 +60,18 @@ inline QImage cover(int index, Lcg& random) {
     return picture;
 }
 
+inline QString coverPath(const QString& folder, int index) {
+    return folder + QStringLiteral("/cover%1.jpg").arg(index, 4, 10, QChar(u'0'));
+}
+
 // Writes the cover pictures into `folder` and returns their paths.
 inline QStringList writeCovers(const QString& folder, int count = coverCount) {
     QDir().mkpath(folder);
     Lcg random;
     QStringList covers;
     for (int i = 0; i < count; ++i) {
-        const QString path = folder + QStringLiteral("/cover%1.jpg").arg(i, 4, 10, QChar(u'0'));
-        cover(i, random).save(path, "JPG", 90);
-        covers << path;
+        cover(i, random).save(coverPath(folder, i), "JPG", 90);
+        covers << coverPath(folder, i);
     }
     return covers;
 }
@@ -107,6 +112,34 @@ inline bool makeLibrary(const QString& library, const QStringList& covers, int a
     if (!QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library)) return false;
     QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
     return buildLibrary(library, covers, albums);
+}
+
+// A library kept beside the benchmark between runs, as building a million tracks takes a
+// while: `make` writes it at `library` when it is missing, unfinished or older than the
+// program's template. False when it cannot be made.
+inline bool keptLibrary(const QString& library, const std::function<bool(const QString&)>& make) {
+    const QString finished = library + QStringLiteral(".finished");
+    const QFileInfo kept(finished);
+    if (kept.exists() &&
+        kept.lastModified() >= QFileInfo(shell::assetPath(QStringLiteral("tracks.dat"))).lastModified())
+        return true;
+    QFile::remove(finished);
+    if (!make(library)) return false;
+    QFile marker(finished);
+    return marker.open(QIODevice::WriteOnly);
+}
+
+// The cover pictures kept in `folder` between runs, written when missing.
+inline QStringList keptCovers(const QString& folder) {
+    const QString finished = folder + QStringLiteral("/finished");
+    if (!QFileInfo::exists(finished)) {
+        writeCovers(folder);
+        QFile(finished).open(QIODevice::WriteOnly);
+    }
+    QStringList covers;
+    for (int i = 0; i < coverCount; ++i)
+        covers << coverPath(folder, i);
+    return covers;
 }
 
 } // namespace bench

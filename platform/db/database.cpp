@@ -113,6 +113,58 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, Recordset
     return Recordset::open(connection, sql, type, error);
 }
 
+std::optional<qint64> Database::CountRows(const QString& sql, QString* error) {
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return std::nullopt;
+    }
+    std::optional<dialect::TopCut> cut;
+    const QString text = dialect::translate(sql, &cut);
+    Statement query(connection->handle(), text);
+    if (!query.valid() || !query.readOnly() || query.columnCount() == 0) {
+        setError(error, query.valid() ? QStringLiteral("Only a query has rows to count.") : query.error());
+        return std::nullopt;
+    }
+    Statement count(connection->handle(), QStringLiteral("SELECT count(*) FROM (%1)").arg(text));
+    // A TOP with an order ends its rows as they are read, and a text that cannot stand
+    // inside another (a closing semicolon) is read whole.
+    if (cut || !count.valid()) {
+        const auto rows = OpenRecordset(sql, Recordset::Type::Snapshot, error);
+        return rows ? std::optional<qint64>(rows->RecordCount()) : std::nullopt;
+    }
+    if (count.next()) return count.column(0).value_or(0).toLongLong();
+    setError(error, count.error());
+    return std::nullopt;
+}
+
+std::optional<QStringList> Database::ReadTexts(const QString& sql, QString* error) {
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return std::nullopt;
+    }
+    std::optional<dialect::TopCut> cut;
+    Statement query(connection->handle(), dialect::translate(sql, &cut));
+    if (!query.valid() || !query.readOnly() || query.columnCount() == 0) {
+        setError(error, query.valid() ? QStringLiteral("Only a query has rows to read.") : query.error());
+        return std::nullopt;
+    }
+    QStringList texts;
+    if (cut) {
+        // A TOP with an order ends its rows as they are read.
+        const auto rows = OpenRecordset(sql, Recordset::Type::Snapshot, error);
+        for (; rows && !rows->eof(); rows->MoveNext())
+            texts << rows->text(0);
+        return rows ? std::optional<QStringList>(texts) : std::nullopt;
+    }
+    while (query.next())
+        texts << query.text(0);
+    if (!query.error().isEmpty()) {
+        setError(error, query.error());
+        return std::nullopt;
+    }
+    return texts;
+}
+
 bool Database::Execute(const QString& sql, QString* error) {
     if (!connection) {
         setError(error, QStringLiteral("The database is closed."));

@@ -3,8 +3,10 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -49,6 +51,14 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, QString* error = nullptr);
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, Recordset::Type type,
                                              QString* error = nullptr);
+    // The number of rows a query gives, as RecordCount would tell it, counted by SQLite
+    // without reading them out; nothing (and *error set) when the SQL text fails or is
+    // not a query.
+    std::optional<qint64> CountRows(const QString& sql, QString* error = nullptr);
+    // The first field of every row of a query as text ("" for Null), read straight from
+    // SQLite, without a recordset's values: for a long list of names. Nothing (and *error
+    // set) when the SQL text fails or is not a query.
+    std::optional<QStringList> ReadTexts(const QString& sql, QString* error = nullptr);
     // Runs an action query; false (and *error set) on failure or for a plain SELECT.
     bool Execute(const QString& sql, QString* error = nullptr);
 

@@ -23,8 +23,9 @@ bool wordAt(const QString& sql, qsizetype i, QStringView word) {
            (i == 0 || !isWordChar(sql[i - 1])) && (end == sql.size() || !isWordChar(sql[end]));
 }
 
-// The position of a keyword at the top level, or -1.
-qsizetype findTopLevel(const QString& sql, QStringView word, qsizetype from = 0) {
+// The first position from `from` on, at the top level (outside literals, quoted names and
+// parentheses), where `at` holds; -1 if none.
+template <typename Predicate> qsizetype findTopLevelWhere(const QString& sql, qsizetype from, Predicate at) {
     int depth = 0;
     for (qsizetype i = from; i < sql.size(); ++i) {
         const QChar c = sql[i];
@@ -34,11 +35,16 @@ qsizetype findTopLevel(const QString& sql, QStringView word, qsizetype from = 0)
             ++depth;
         } else if (c == u')') {
             --depth;
-        } else if (depth == 0 && wordAt(sql, i, word)) {
+        } else if (depth == 0 && at(i)) {
             return i;
         }
     }
     return -1;
+}
+
+// The position of a keyword at the top level, or -1.
+qsizetype findTopLevel(const QString& sql, QStringView word, qsizetype from = 0) {
+    return findTopLevelWhere(sql, from, [&](qsizetype i) { return wordAt(sql, i, word); });
 }
 
 // Where "ORDER BY" starts and where its keys start, or {-1, -1}.
@@ -149,6 +155,28 @@ QString likeThroughIndexes(const QString& sql) {
     return result + sql.mid(copied);
 }
 
+// The parts of a list separated by commas at the top level, trimmed.
+QStringList splitTopLevel(const QString& list) {
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype comma;
+         (comma = findTopLevelWhere(list, start, [&](qsizetype i) { return list[i] == u','; })) >= 0;
+         start = comma + 1)
+        parts << list.mid(start, comma - start).trimmed();
+    parts << list.mid(start).trimmed();
+    return parts;
+}
+
+// An order key split into its expression and what follows it (" DESC", " ASC NULLS LAST", "").
+std::pair<QString, QString> splitDirection(const QString& key) {
+    static const QRegularExpression direction(
+        QStringLiteral(R"(\s+(?:ASC|DESC)(?:\s+NULLS\s+(?:FIRST|LAST))?$|\s+NULLS\s+(?:FIRST|LAST)$)"),
+        caseless);
+    const QRegularExpressionMatch match = direction.match(key);
+    if (!match.hasMatch()) return {key, QString()};
+    return {key.left(match.capturedStart()), u' ' + match.captured().trimmed()};
+}
+
 } // namespace
 
 bool opensQuote(QChar c) {
@@ -206,8 +234,8 @@ std::optional<CopyIn> parseCopyIn(const QString& sql) {
                   match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"))};
 }
 
-QString translate(const QString& text, int* hiddenColumns) {
-    if (hiddenColumns) *hiddenColumns = 0;
+QString translate(const QString& text, std::optional<TopCut>* cut) {
+    if (cut) cut->reset();
     const QString sql = likeThroughIndexes(text);
     static const QRegularExpression deleteAll(QStringLiteral(R"(^\s*DELETE\s+\*\s+FROM\b)"), caseless);
     if (const QRegularExpressionMatch match = deleteAll.match(sql); match.hasMatch())
@@ -215,18 +243,27 @@ QString translate(const QString& text, int* hiddenColumns) {
 
     const std::optional<Select> select = parseSelect(sql);
     if (!select || !select->top) return sql;
-    const QString n = QString::number(*select->top);
     if (select->orderBy.isEmpty() || select->distinct) {
         const QString order =
             select->orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + select->orderBy;
         return QStringLiteral("SELECT %1%2 %3%4 LIMIT %5")
             .arg(select->distinct ? QStringLiteral("DISTINCT ") : QString(), select->list, select->from,
-                 order, n);
+                 order, QString::number(*select->top));
     }
-    if (hiddenColumns) *hiddenColumns = 1;
-    return QStringLiteral("SELECT * FROM (SELECT %1, RANK() OVER (ORDER BY %2) AS varlow_rank %3) "
-                          "WHERE varlow_rank <= %4 ORDER BY varlow_rank")
-        .arg(select->list, select->orderBy, select->from, n);
+    // Each key becomes a result column that the order refers to by name, so that it is
+    // worked out once a row (a random key draws once) and read back to tell the ties.
+    const QStringList keys = splitTopLevel(select->orderBy);
+    QString list = select->list;
+    QStringList order;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto [key, direction] = splitDirection(keys[i]);
+        const QString name = QStringLiteral("varlow_key%1").arg(i + 1);
+        list += QStringLiteral(", %1 AS %2").arg(key, name);
+        order << name + direction;
+    }
+    if (cut) *cut = TopCut{*select->top, int(keys.size())};
+    return QStringLiteral("SELECT %1 %2 ORDER BY %3")
+        .arg(list, select->from, order.join(QStringLiteral(", ")));
 }
 
 } // namespace db::dialect

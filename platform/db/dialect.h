@@ -35,10 +35,18 @@ struct CopyIn {
 };
 std::optional<CopyIn> parseCopyIn(const QString& sql);
 
-// The text SQLite runs for an SQL text: "Delete * from" becomes DELETE FROM, and
-// "TOP n" becomes LIMIT n, or, with an ORDER BY, every row that ranks within the first n
-// (ties at the n-th place included, as the old engine returned them). For the latter
-// *hiddenColumns is set to the number of result columns added at the end (1).
-QString translate(const QString& sql, int* hiddenColumns = nullptr);
+// The rows a "TOP n ... ORDER BY" keeps: the first n, and the rows after them that tie
+// with the n-th place (as the old engine returned them). The last `keys` columns of the
+// translated text are its order keys, by which a reader tells the ties.
+struct TopCut {
+    int rows = 0;
+    int keys = 0;
+};
+
+// The text SQLite runs for an SQL text: "Delete * from" becomes DELETE FROM, and "TOP n"
+// becomes LIMIT n, or, with an ORDER BY, the rows in that order with their order keys as
+// added columns, for the reader to stop after the rows *cut keeps. Reading stops there,
+// so SQLite reads no further than the rows kept (an index on the key reads just those).
+QString translate(const QString& sql, std::optional<TopCut>* cut = nullptr);
 
 } // namespace db::dialect

@@ -5,6 +5,7 @@
 #include "platform/db/pendingreads.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
+#include "platform/db/textcompare.h"
 
 #include <algorithm>
 #include <map>
@@ -33,6 +34,64 @@ bool isEditable(const std::optional<dialect::Select>& select, const Statement& q
     return true;
 }
 
+// Whether two order keys put their rows at the same place, as SQLite orders them: Nulls
+// together, numbers by value, texts by the key column's collation (any but BINARY is the
+// library's caseless comparison).
+bool tied(const Value& a, const Value& b, bool caseless) {
+    if (!a || !b) return !a && !b;
+    const int typeA = a->typeId();
+    const int typeB = b->typeId();
+    const bool numberA = typeA == QMetaType::LongLong || typeA == QMetaType::Double;
+    const bool numberB = typeB == QMetaType::LongLong || typeB == QMetaType::Double;
+    if (numberA || numberB) {
+        if (!numberA || !numberB) return false;
+        if (typeA == QMetaType::LongLong && typeB == QMetaType::LongLong)
+            return a->toLongLong() == b->toLongLong();
+        return a->toDouble() == b->toDouble();
+    }
+    if (typeA != typeB) return false;
+    if (typeA == QMetaType::QString && caseless)
+        return textcompare::compare(a->toString(), b->toString()) == 0;
+    return *a == *b;
+}
+
+// The end of a "TOP n ... ORDER BY": the first n rows and those tied with the n-th,
+// told by the order keys in the query's last columns.
+class TopRows {
+public:
+    TopRows(const dialect::TopCut& cut, const Statement& query) : cut(cut) {
+        for (int i = query.columnCount() - cut.keys; i < query.columnCount(); ++i) {
+            const QString collation = query.columnCollation(i);
+            caseless.push_back(!collation.isEmpty() &&
+                               collation.compare(u"BINARY", Qt::CaseInsensitive) != 0);
+        }
+    }
+
+    // Whether the row the query is on, the `taken`-th from 0, is kept. Once one is not,
+    // none after it is.
+    bool keeps(qsizetype taken, const Statement& query) {
+        const int first = query.columnCount() - cut.keys;
+        if (taken < cut.rows) {
+            if (taken == cut.rows - 1) {
+                last.clear();
+                for (int i = 0; i < cut.keys; ++i)
+                    last.push_back(query.column(first + i));
+            }
+            return true;
+        }
+        if (last.empty()) return false; // TOP 0
+        for (int i = 0; i < cut.keys; ++i) {
+            if (!tied(query.column(first + i), last[size_t(i)], caseless[size_t(i)])) return false;
+        }
+        return true;
+    }
+
+private:
+    dialect::TopCut cut;
+    std::vector<bool> caseless;
+    std::vector<Value> last; // the keys of the n-th row
+};
+
 } // namespace
 
 struct Recordset::Impl final : PendingRead {
@@ -42,6 +101,8 @@ struct Recordset::Impl final : PendingRead {
     std::vector<Column> columns;
     // The query while it has rows left to read: the rows are read as moves reach them.
     std::optional<Statement> reader;
+    // Where a "TOP n ... ORDER BY" ends its rows.
+    std::optional<TopRows> top;
     // A read-only recordset holds its values...
     std::vector<std::vector<Value>> rows;
     // ...an editable one the rowids of its table's rows, and reads the current one.
@@ -86,6 +147,7 @@ struct Recordset::Impl final : PendingRead {
     // `moving` there, its values as taken); false at its end or on a failure.
     bool take(bool moving) {
         if (!reader->next()) return false;
+        if (top && !top->keeps(size(), *reader)) return false;
         if (editable()) {
             keys.push_back(reader->column(reader->columnCount() - 1).value_or(QVariant()).toLongLong());
             deleted.push_back(false);
@@ -264,8 +326,8 @@ Recordset::~Recordset() = default;
 
 std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& connection, const QString& sql,
                                            Type type, QString* error) {
-    int hidden = 0;
-    const QString text = dialect::translate(sql, &hidden);
+    std::optional<dialect::TopCut> cut;
+    const QString text = dialect::translate(sql, &cut);
     Statement query(connection->handle(), text);
     if (!query.valid()) {
         setError(error, query.error());
@@ -277,12 +339,13 @@ std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& co
     }
     auto impl = std::make_unique<Impl>();
     impl->connection = connection;
-    const int visible = query.columnCount() - hidden;
+    if (cut) impl->top.emplace(*cut, query);
+    const int visible = query.columnCount() - (cut ? cut->keys : 0);
     for (int i = 0; i < visible; ++i)
         impl->columns.push_back({query.columnName(i), query.columnOrigin(i)});
 
     const std::optional<dialect::Select> select =
-        type == Type::Dynaset ? dialect::parseSelect(text) : std::nullopt;
+        type == Type::Dynaset && !cut ? dialect::parseSelect(text) : std::nullopt;
     const bool started =
         isEditable(select, query) ? impl->startKeys(*select, error) : impl->start(std::move(query), error);
     if (!started) return nullptr;

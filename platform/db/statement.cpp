@@ -118,6 +118,22 @@ QString Statement::columnOrigin(int index) const {
     return QString::fromUtf8(sqlite3_column_origin_name(stmt.get(), index));
 }
 
+QString Statement::columnCollation(int index) const {
+    const char* table = sqlite3_column_table_name(stmt.get(), index);
+    const char* origin = sqlite3_column_origin_name(stmt.get(), index);
+    const char* collation = nullptr;
+    if (!table || !origin ||
+        sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt.get(), index), table, origin,
+                                      nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return QString();
+    return QString::fromUtf8(collation);
+}
+
+QString Statement::text(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), index));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt.get(), index));
+}
+
 Value Statement::column(int index) const {
     sqlite3_stmt* s = stmt.get();
     switch (sqlite3_column_type(s, index)) {

@@ -38,7 +38,12 @@ public:
     // The table and the column a result column comes from; "" for an expression.
     QString columnTable(int index) const;
     QString columnOrigin(int index) const;
+    // The collation the column was declared with ("BINARY" when none was); "" for an
+    // expression.
+    QString columnCollation(int index) const;
     Value column(int index) const;
+    // The column's value as text, "" for Null, without going through a QVariant.
+    QString text(int index) const;
 
 private:
     struct Finalizer {

@@ -56,7 +56,7 @@ protected:
             }
         ADD_FAILURE() << "no playlist " << name.toStdString();
     }
-    static QStringList entries(const forms::ListBox* list) {
+    template <typename List> static QStringList entries(const List& list) {
         QStringList texts;
         for (int i = 0; i < list->ListCount(); ++i)
             texts << list->List(i);

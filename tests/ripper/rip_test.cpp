@@ -126,7 +126,7 @@ TEST_F(Ripping, RipsTheTickedTracksToMp3AndCataloguesThem) {
     EXPECT_NEAR(playedLength(folder() + "05.  Five.mp3"), 2.0, 0.1);
 
     // The grid now shows the new album beside the old one.
-    EXPECT_TRUE(main.ListAlbums->findItems(album, Qt::MatchExactly).size() == 1);
+    EXPECT_EQ(main.ListAlbums->Items().count(album), 1);
     EXPECT_EQ(main.X, 2);
 }
 
@@ -355,7 +355,7 @@ TEST_F(Ripping, ADataTrackIsPassedOverWithANote) {
     EXPECT_EQ(rows("N\u00e4tter").size(), 2);
     EXPECT_EQ(column(rip, Progress), QStringList({"Done", "Passed over (data)", "Done"}));
     EXPECT_EQ(rip.PrgTotal->Value(), 3);
-    EXPECT_EQ(forms::get<form1>().ListAlbums->findItems(album, Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(forms::get<form1>().ListAlbums->Items().count(album), 1);
 
     // Only the data track ticked: nothing to rip, and no word of success.
     rip.Command2_Click();

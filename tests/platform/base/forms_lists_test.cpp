@@ -1,5 +1,6 @@
 #include "platform/forms/controlarray.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/itemlist.h"
 #include "platform/forms/listbox.h"
 #include "platform/forms/menuarray.h"
 
@@ -17,14 +18,19 @@
 
 namespace {
 
-forms::ListBox& filled(forms::ListBox& list) {
+template <typename List> List& filled(List& list) {
     for (const char* text : {"one", "two", "three"})
         list.AddItem(QString::fromLatin1(text));
     return list;
 }
 
-TEST(ListBox, SelectionFollowsTheOldRules) {
-    forms::ListBox list;
+// The list box on show and the hidden item list keep their items and selection alike.
+template <typename List> class AnyListBox : public testing::Test {};
+using ListKinds = testing::Types<forms::ListBox, forms::ItemList>;
+TYPED_TEST_SUITE(AnyListBox, ListKinds);
+
+TYPED_TEST(AnyListBox, SelectionFollowsTheOldRules) {
+    TypeParam list;
     filled(list);
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_EQ(list.Text(), QString());
@@ -35,10 +41,36 @@ TEST(ListBox, SelectionFollowsTheOldRules) {
     EXPECT_EQ(list.ListIndex(), 1);
     EXPECT_TRUE(list.setListIndex(-1));
     EXPECT_EQ(list.Text(), QString());
+    EXPECT_EQ(list.List(2), QStringLiteral("three"));
+    EXPECT_EQ(list.List(3), QString());
 }
 
-TEST(ListBox, RemovingTheSelectedItemLeavesNoSelection) {
-    forms::ListBox list;
+TYPED_TEST(AnyListBox, ClearingLeavesNoItemAndNoSelection) {
+    TypeParam list;
+    filled(list).setListIndex(2);
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_TRUE(list.setListIndex(-1));
+}
+
+TYPED_TEST(AnyListBox, EmptyListRefusesEverySelection) {
+    TypeParam list;
+    EXPECT_FALSE(list.setListIndex(0));
+    EXPECT_EQ(list.List(0), QString());
+}
+
+TEST(ItemList, NewItemsReplaceTheOldAndTheSelection) {
+    forms::ItemList list;
+    filled(list).setListIndex(1);
+    list.setItems({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Items(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TYPED_TEST(AnyListBox, RemovingTheSelectedItemLeavesNoSelection) {
+    TypeParam list;
     filled(list);
     list.setListIndex(1);
     EXPECT_TRUE(list.RemoveItem(1));
@@ -50,12 +82,6 @@ TEST(ListBox, RemovingTheSelectedItemLeavesNoSelection) {
     list.RemoveItem(0); // an item above the selection: the selection moves up with its item
     EXPECT_EQ(list.ListIndex(), 0);
     EXPECT_EQ(list.Text(), QStringLiteral("three"));
-}
-
-TEST(ListBox, EmptyListRefusesEverySelection) {
-    forms::ListBox list;
-    EXPECT_FALSE(list.setListIndex(0));
-    EXPECT_EQ(list.List(0), QString());
 }
 
 TEST(ListBox, ItemUnderAPoint) {

@@ -405,4 +405,95 @@ TEST(Top, TiesAtTheLastPlaceAreIncluded) {
     }
 }
 
+// Ties are told as SQLite orders: names without regard to case, paths exactly, sums and
+// several keys as well; the columns that tell them are not fields of the recordset.
+TEST(Top, TiesFollowTheOrderOfTheKeys) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    const char* rows[][3] = {{"b", "/b", "3"}, {"B", "/B", "1"}, {"a", "/a", "2"}, {"c", "/c", "2"}};
+    for (const auto& [title, file, rank] : rows)
+        ASSERT_TRUE(library->Execute(QStringLiteral("INSERT INTO Song (Title, Artist, Path, Rank) "
+                                                    "VALUES ('%1', '%1', '%2', %3)")
+                                         .arg(title, file, rank)));
+    struct Case {
+        QString sql;
+        int field; // the field read
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"SELECT TOP 2 Title FROM Song ORDER BY Title", 0, {"a", "b", "B"}},
+        {"SELECT TOP 2 Path FROM Song ORDER BY Path", 0, {"/B", "/a"}},
+        {"SELECT TOP 1 Title FROM Song ORDER BY Title DESC, Rank", 0, {"c"}},
+        {"SELECT TOP 2 Title FROM Song ORDER BY Title, Rank DESC", 0, {"a", "b"}},
+        // "b" and "B" are one artist of 4 plays; "a" and "c" tie at 2.
+        {"SELECT top 1 artist, sum(Rank) as Goat from Song group by Artist order by sum(Rank) DESC",
+         1,
+         {"4"}},
+        {"SELECT top 2 artist, sum(Rank) as Goat from Song group by Artist order by sum(Rank) DESC",
+         1,
+         {"4", "2", "2"}},
+    };
+    for (const auto& [sql, field, expected] : cases) {
+        const auto rs = library->OpenRecordset(sql);
+        ASSERT_TRUE(rs) << qPrintable(sql);
+        QStringList read;
+        for (; !rs->eof(); rs->MoveNext())
+            read << rs->text(field);
+        EXPECT_EQ(read, expected) << qPrintable(sql);
+        EXPECT_EQ(rs->fieldCount(), sql.contains("Goat") ? 2 : 1) << qPrintable(sql);
+    }
+}
+
+// CountRows tells what RecordCount tells, without the rows being read out.
+TEST(CountRows, AsManyAsTheRecordsetHas) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    for (const char* artist : {"'Ann'", "'ANN'", "'Bo'", "NULL", "'Cy'"})
+        ASSERT_TRUE(
+            library->Execute(QStringLiteral("INSERT INTO Song (Artist, Rank) VALUES (%1, 5)").arg(artist)));
+    for (const QString sql :
+         {"Select * FROM Song", "select distinct Artist FROM Song", "SELECT * FROM Song where Artist = 'ann'",
+          "SELECT TOP 2 Artist FROM Song ORDER BY Rank", "SELECT TOP 2 Artist FROM Song",
+          "select distinct Artist FROM Song;", "SELECT * FROM Song WHERE 1 = 0"}) {
+        QString error;
+        const std::optional<qint64> counted = library->CountRows(sql, &error);
+        ASSERT_TRUE(counted) << qPrintable(sql) << ": " << qPrintable(error);
+        EXPECT_EQ(*counted, library->OpenRecordset(sql)->RecordCount()) << qPrintable(sql);
+    }
+    EXPECT_EQ(library->CountRows("select distinct Artist FROM Song"), 4); // Ann, Bo, Cy and Null
+    for (const QString sql : {"SELECT * FROM Nothing", "UPDATE Song SET Rank = 1"}) {
+        QString error;
+        EXPECT_FALSE(library->CountRows(sql, &error)) << qPrintable(sql);
+        EXPECT_FALSE(error.isEmpty()) << qPrintable(sql);
+    }
+    EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song WHERE Rank = 1"), "0");
+}
+
+// ReadTexts gives the first field of each row as the recordset's text() gives it.
+TEST(ReadTexts, TheFirstFieldOfEveryRowAsText) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    for (const char* values :
+         {"'b - B', 3", "'A - a', NULL", "NULL, 2", "'\u00c9 - \u00e9', 1", "'a - A', 5"})
+        ASSERT_TRUE(
+            library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)));
+    for (const QString sql :
+         {"SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc",
+          "SELECT Rank FROM Song ORDER BY ID", "SELECT TOP 2 DisplayName FROM Song ORDER BY Rank",
+          "SELECT DisplayName FROM Song WHERE 1 = 0"}) {
+        QStringList expected;
+        for (auto rows = library->OpenRecordset(sql); !rows->eof(); rows->MoveNext())
+            expected << rows->text(0);
+        EXPECT_EQ(library->ReadTexts(sql), expected) << qPrintable(sql);
+    }
+    EXPECT_EQ(library->ReadTexts("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc")->size(),
+              4);
+    QString error;
+    EXPECT_FALSE(library->ReadTexts("SELECT Nothing FROM Song", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 } // namespace
