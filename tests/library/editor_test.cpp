@@ -219,7 +219,7 @@ TEST_F(Editor, AFilingBoxTheUserChangedFilesEveryTrackShown) {
                   QStringList{QStringLiteral("Compilation")})
             << number;
     }
-    const forms::ListBox* albums = forms::get<form1>().ListAlbums;
+    const auto& albums = forms::get<form1>().ListAlbums;
     ASSERT_EQ(albums->ListCount(), 1); // the grid shows the album once
     EXPECT_EQ(albums->List(0), QStringLiteral("Live"));
 }
