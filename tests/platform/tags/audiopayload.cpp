@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <utility>
+
 namespace {
 
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
@@ -67,22 +69,8 @@ QByteArray asfPayload(const QByteArray& bytes) {
 // The packets after the three header packets, whatever pages they now sit in.
 QByteArray vorbisPayload(const QByteArray& bytes) {
     QByteArray audio;
-    QByteArray packet;
-    int packets = 0;
-    for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
-        const int segments = static_cast<uchar>(bytes[at + 26]);
-        qsizetype body = at + 27 + segments;
-        for (int segment = 0; segment < segments; ++segment) {
-            const int lacing = static_cast<uchar>(bytes[at + 27 + segment]);
-            packet += bytes.mid(body, lacing);
-            body += lacing;
-            if (lacing < 255) {
-                if (packets++ >= 3) audio += packet;
-                packet.clear();
-            }
-        }
-        at = body;
-    }
+    for (const QByteArray& packet : oggPackets(bytes).mid(3))
+        audio += packet;
     return audio;
 }
 
@@ -100,4 +88,21 @@ QByteArray audioPayload(const QString& path) {
     if (suffix == "wma") return asfPayload(bytes);
     if (suffix == "ogg") return vorbisPayload(bytes);
     return {};
+}
+
+QList<QByteArray> oggPackets(const QByteArray& bytes) {
+    QList<QByteArray> packets;
+    QByteArray packet;
+    for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
+        const int segments = static_cast<uchar>(bytes[at + 26]);
+        qsizetype body = at + 27 + segments;
+        for (int segment = 0; segment < segments; ++segment) {
+            const int lacing = static_cast<uchar>(bytes[at + 27 + segment]);
+            packet += bytes.mid(body, lacing);
+            body += lacing;
+            if (lacing < 255) packets.append(std::exchange(packet, QByteArray()));
+        }
+        at = body;
+    }
+    return packets;
 }

@@ -88,24 +88,6 @@ Items commentItems(const QByteArray& comment) {
     return items;
 }
 
-// The packets of a stream of one codec, across its pages.
-QList<QByteArray> oggPackets(const QByteArray& bytes) {
-    QList<QByteArray> packets;
-    QByteArray packet;
-    for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
-        const int segments = static_cast<uchar>(bytes[at + 26]);
-        qsizetype body = at + 27 + segments;
-        for (int segment = 0; segment < segments; ++segment) {
-            const int lacing = static_cast<uchar>(bytes[at + 27 + segment]);
-            packet += bytes.mid(body, lacing);
-            body += lacing;
-            if (lacing < 255) packets.append(std::exchange(packet, QByteArray()));
-        }
-        at = body;
-    }
-    return packets;
-}
-
 // Every packet; the comment's taken apart into its fields.
 Items oggItems(const QString& path) {
     Items items;

@@ -149,15 +149,6 @@ const QList<Write> fiveWrites = {
     {"WM/Year", "1987", {"TDRC", "TYER", "TYE", "TDAT", "TDA", "TIME", "TIM"}, "YEAR"},
 };
 
-QStringList readAll(TagComponent& component, const QString& path) {
-    EventRecorder events(component);
-    EXPECT_EQ(component.ReadAttributes(path), ResultCode::Success);
-    QStringList read;
-    for (const TagEvent& event : events.tags)
-        read << event.name + "=" + event.value;
-    return read;
-}
-
 QStringList without(QStringList values, const QStringList& names) {
     values.removeIf([&](const QString& value) { return names.contains(value.section('=', 0, 0)); });
     return values;
@@ -260,7 +251,7 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
         const Id3v2Layout tagBefore = id3v2Of(before);
         const std::map<QString, QByteArray> apeBefore = apeItemsOf(path);
         TagComponent component;
-        const QStringList readBefore = readAll(component, path);
+        const QStringList readBefore = attributesRead(component, path);
         for (const QString& value : c.readsAs)
             EXPECT_TRUE(readBefore.contains(value))
                 << value.toStdString() << " in " << readBefore.join(", ").toStdString();
@@ -281,7 +272,7 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
             changedFrames << write.frameIds;
             changedItems << write.apeKey;
 
-            const QStringList read = readAll(component, path);
+            const QStringList read = attributesRead(component, path);
             EXPECT_TRUE(read.contains(QString(write.name) + "=" + write.value));
             EXPECT_EQ(without(read, written), without(readBefore, written));
             const QByteArray after = fileBytes(path);
@@ -323,7 +314,7 @@ TEST(PreserveId3, APictureAddedToAnId3v22TagReadsBack) {
         EXPECT_EQ(events.pictures[0].mime, mime);
         EXPECT_EQ(events.pictures[0].description, "Cover");
         EXPECT_EQ(id3v2Of(fileBytes(path)).version, 2);
-        EXPECT_TRUE(readAll(component, path).contains("Title=Old Title"));
+        EXPECT_TRUE(attributesRead(component, path).contains("Title=Old Title"));
     }
 }
 
@@ -336,10 +327,10 @@ TEST(PreserveId3, AnUnsynchronisedId3v24TagKeepsItsFramesReadable) {
     tag[5] = '\x80';
     const QString path = mp3With(tag);
     TagComponent component;
-    ASSERT_TRUE(readAll(component, path).contains(QString::fromUtf8("Author=Ärtist")));
+    ASSERT_TRUE(attributesRead(component, path).contains(QString::fromUtf8("Author=Ärtist")));
 
     ASSERT_EQ(writeOne(component, path, fiveWrites[0]), ResultCode::Success);
-    const QStringList read = readAll(component, path);
+    const QStringList read = attributesRead(component, path);
     EXPECT_TRUE(read.contains(QString::fromUtf8("Author=Ärtist")));
     EXPECT_TRUE(read.contains("Title=" + fiveWrites[0].value));
 }

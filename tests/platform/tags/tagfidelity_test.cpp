@@ -53,15 +53,6 @@ QString mp3With(const QByteArray& id3v2, const QByteArray& id3v1 = QByteArray())
     return path;
 }
 
-QStringList namesAndValues(TagComponent& component, const QString& path) {
-    EventRecorder events(component);
-    EXPECT_EQ(component.ReadAttributes(path), ResultCode::Success);
-    QStringList read;
-    for (const TagEvent& event : events.tags)
-        read << event.name + "=" + event.value;
-    return read;
-}
-
 int indexOf(TagComponent& component, const QString& path, const QString& name) {
     EventRecorder events(component);
     component.ReadAttributes(path);
@@ -107,7 +98,7 @@ TEST(TagFidelity, AnId3v2TagWithAnEmptyFrameIsReadWholeAndNotRewritten) {
         SCOPED_TRACE(c.what);
         const QString path = mp3With(c.tag);
         TagComponent component;
-        EXPECT_EQ(namesAndValues(component, path), titleArtistAlbum);
+        EXPECT_EQ(attributesRead(component, path), titleArtistAlbum);
         expectEveryWriteRefused(component, path);
     }
 
@@ -115,7 +106,7 @@ TEST(TagFidelity, AnId3v2TagWithAnEmptyFrameIsReadWholeAndNotRewritten) {
     const QString whole = mp3With(id3v2Tag(title + artistAndAlbum));
     TagComponent component;
     ASSERT_EQ(component.AddAttribute(whole, "WM/Year", "2001"), ResultCode::Success);
-    EXPECT_EQ(namesAndValues(component, whole), titleArtistAlbum + QStringList{"WM/Year=2001"});
+    EXPECT_EQ(attributesRead(component, whole), titleArtistAlbum + QStringList{"WM/Year=2001"});
 }
 
 // A FLAC comment block that claims fewer bytes than its fields take: TagLib reads only the
@@ -145,7 +136,7 @@ TEST(TagFidelity, AFlacCommentThatOutgrowsItsBlockIsReadWholeAndNotRewritten) {
     bytes[block + 3] = static_cast<char>(claimed);
     writeFile(path, bytes);
 
-    EXPECT_EQ(namesAndValues(component, path),
+    EXPECT_EQ(attributesRead(component, path),
               QStringList({"Title=Title", "Author=" + artist, "WM/AlbumTitle=Album"}));
     expectEveryWriteRefused(component, path);
 }
@@ -165,11 +156,11 @@ TEST(TagFidelity, AYearFrameInAnId3v24TagIsTheYear) {
         SCOPED_TRACE(c.what);
         const QString path = mp3With(id3v2Tag(c.frames));
         TagComponent component;
-        EXPECT_TRUE(namesAndValues(component, path).contains(QString("WM/Year=") + c.year));
+        EXPECT_TRUE(attributesRead(component, path).contains(QString("WM/Year=") + c.year));
 
         const int year = indexOf(component, path, "WM/Year");
         ASSERT_EQ(component.ModifyAttribute(path, year, "WM/Year", "2010"), ResultCode::Success);
-        EXPECT_TRUE(namesAndValues(component, path).contains("WM/Year=2010"));
+        EXPECT_TRUE(attributesRead(component, path).contains("WM/Year=2010"));
         EXPECT_EQ(fileBytes(path)[3], 4);
     }
 }
@@ -179,7 +170,7 @@ TEST(TagFidelity, AYearFrameInAnId3v24TagIsTheYear) {
 TEST(TagFidelity, Id3v1FieldsFillWhatTheId3v2TagLacks) {
     const QString path = mp3With(id3v2Tag(textFrame("TIT2", "New Title", 3), 3), id3v1Tag());
     TagComponent component;
-    EXPECT_EQ(namesAndValues(component, path),
+    EXPECT_EQ(attributesRead(component, path),
               QStringList({"Title=New Title", "Author=Old Artist", "WM/AlbumTitle=Old Album", "WM/Genre=Rock",
                            "WM/TrackNumber=5", "WM/Year=1987", "Description=Old comment"}));
 
@@ -189,7 +180,7 @@ TEST(TagFidelity, Id3v1FieldsFillWhatTheId3v2TagLacks) {
               ResultCode::Success);
     ASSERT_EQ(component.AddAttribute(path, "WM/AlbumTitle", "Second Album"), ResultCode::Success);
 
-    EXPECT_EQ(namesAndValues(component, path),
+    EXPECT_EQ(attributesRead(component, path),
               QStringList({"Title=New Title", "Author=New Artist", "WM/AlbumTitle=Old Album",
                            "WM/AlbumTitle=Second Album", "WM/TrackNumber=5", "WM/Year=1987",
                            "Description=Old comment"}));

@@ -4,6 +4,7 @@
 #include "tests/support/testenv.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 
@@ -55,4 +56,13 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 void tags::PrintTo(ResultCode code, std::ostream* out) {
     *out << "0x" << std::hex << static_cast<quint32>(code) << std::dec;
+}
+
+QStringList attributesRead(tags::TagComponent& component, const QString& path) {
+    EventRecorder events(component);
+    EXPECT_EQ(component.ReadAttributes(path), tags::ResultCode::Success);
+    QStringList read;
+    for (const TagEvent& event : events.tags)
+        read << event.name + "=" + event.value;
+    return read;
 }

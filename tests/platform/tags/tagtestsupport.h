@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -46,6 +47,9 @@ QString copyFixture(const QString& name);
 QString fixturePath(const QString& name);
 QByteArray fileBytes(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// Every attribute the component reads from the file, as "name=value".
+QStringList attributesRead(tags::TagComponent& component, const QString& path);
 
 // The audio of a file as a player would meet it: the payload bytes and what TagLib makes
 // of the stream.
