@@ -343,7 +343,7 @@ void form1::Form_Load() {
     if (libraryEmpty())
         firstRun();
 
-    if (screenSize().width() < 1190)
+    if (!screenHasRoomForBanner())
         Label4->hide();
 }
 

@@ -321,6 +321,12 @@ private:
 
     bool playPlaylistEntry();
     void trackNotFound();
+    int playingIndex() const;
+    void nameGenreFilter();
+    void showGenreBanner();
+    static bool screenHasRoomForBanner();
+    void showPlayState(int state);
+    void pausedbuttons();
     void playListedTrack();
     void playPlaylist(const QString& name);
     bool listPlaylist(const QString& name);
@@ -366,11 +372,13 @@ private:
     std::optional<int> gridHeight; // the grid's height before the queue took its foot
     int skipcount = 0;        // random picks in a row that fell on albums set to skip
     int passedOverInARow = 0; // files passed over since a track last started to play
-    // The playlist entry playing, kept apart from the track list's selection, which the
-    // user moves: the end of the track counts this entry and moves on from it.
+    // The entry playing (a playlist's or an album's), kept apart from the track list's
+    // selection, which the user moves: the end of the track counts this entry and moves
+    // on from it.
     struct PlayingEntry {
         int index = -1;
-        QString path;
+        QString path;  // a playlist entry's file
+        QString title; // an album track's title
     };
     PlayingEntry playingEntry;
 };

@@ -103,7 +103,8 @@ void form1::playlistMenuRefresh() {
 
 void form1::mnucreatenew_Click() {
     genre = app::noGenreFilter;
-    Label4->hide();
+    // The grid keeps its albums, and in Normal mode the banner that names them.
+    if (Mode != app::mode::Normal) Label4->hide();
     if (mnuadd->UBound() >= mostPlaylists) {
         prompts::MsgBox(QStringLiteral("Sorry, maximum number of playlists allowed has been reached!"),
                         prompts::vbOKOnly, app::apptitle, this);

@@ -481,6 +481,41 @@ TEST_F(Screen_1191x900, JukeboxShowsTheBanner) {
     EXPECT_TRUE(bannerShownByTheJukebox());
 }
 
+// In Normal mode the genre filter stays within reach, whichever mode came before.
+TEST_F(Screen_1191x900, NormalModeAlwaysShowsTheBanner) {
+    addTrack(album, QStringLiteral("One"));
+    setRank(QStringLiteral("One"), 1);
+    addPlaylistRow(QStringLiteral("Party"), QString(), QStringLiteral("MyPlayList"));
+    addPlaylistRow(QStringLiteral("Party"), album, QStringLiteral("One"));
+    form1& main = start();
+    const struct Route {
+        const char* name;
+        std::function<void()> act;
+    } routes[] = {
+        {"Create Playlist",
+         [&] {
+             prompter->answerInputBox(QStringLiteral("New")).answerMsgBox(prompts::vbOK);
+             main.mnucreatenew_Click();
+         }},
+        {"Shuffle All", [&] { main.mnushuff_Click(); }},
+        {"a playlist", [&] { main.mnuadd_Click(1); }},
+        {"Top 100",
+         [&] {
+             prompter->answerMsgBox(prompts::vbOK); // the list is still short
+             main.mnutop100_Click();
+         }},
+        {"the jukebox", [&] { main.mnujukebox->trigger(); }},
+    };
+    for (const Route& route : routes) {
+        route.act();
+        settle();
+        if (main.Mode != QStringLiteral("Normal")) main.mnunormal_Click();
+        EXPECT_FALSE(main.Label4->isHidden()) << route.name;
+        EXPECT_TRUE(main.Label4->Caption().startsWith(QStringLiteral("Showing: ALL Albums"))) << route.name;
+    }
+    EXPECT_TRUE(prompter->unexpected().empty());
+}
+
 // The real engine, without a sound device: a queue of two short tracks plays through,
 // each counted, and the player stops with the queue empty.
 TEST_F(Jukebox, RealEnginePlaysTheQueueThrough) {
