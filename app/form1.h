@@ -332,7 +332,6 @@ private:
     bool listPlaylist(const QString& name);
     bool showsPlaylist(const QString& name) const;
     static QString entryLine(const QString& title, const QString& displayName);
-    static QString plainName(const QString& displayName);
     void playAlbumTrack();
     void shuffledPick();
     void showCover(QLabel* image, const QString& albumArt);

@@ -179,13 +179,7 @@ bool form1::showsPlaylist(const QString& name) const {
 
 // A playlist's line in the track list.
 QString form1::entryLine(const QString& title, const QString& displayName) {
-    return title + QStringLiteral(" - ") + plainName(displayName);
-}
-
-// The library keeps display names with "&" doubled for the labels; a list or a window
-// title shows its text as it stands, so the "&" is single again there.
-QString form1::plainName(const QString& displayName) {
-    return QString(displayName).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return title + QStringLiteral(" - ") + app::plainName(displayName);
 }
 
 void form1::mnuadd_Click(int Index) {

@@ -217,7 +217,7 @@ void Statistics::fillTopTracks() {
     const auto tracks = app::openQuery(songs::topTracks());
     for (int i = 1; i != 31 && tracks && !tracks->eof() && tracks->field(2); ++i, tracks->MoveNext())
         List1->AddItem(u'(' + QString::number(i) + QStringLiteral(") ") + tracks->text(0) +
-                       QStringLiteral(" - ") + tracks->text(1));
+                       QStringLiteral(" - ") + app::plainName(tracks->text(1)));
 }
 
 // Every row the query gives: more than five when counts tie at the fifth place.

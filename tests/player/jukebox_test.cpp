@@ -288,6 +288,20 @@ TEST_F(Jukebox, QueueShuffleMovesARandomEntryToTheHead) {
     EXPECT_EQ(playing(main), pathOf(album, title(3)));
 }
 
+// A random entry shows its album's name as the user's own entries do, "&" once.
+TEST_F(Jukebox, RefillShowsTheAmpersandOnce) {
+    const QString blues = QStringLiteral("O'Brien - Rock 'n' Roll && Blues");
+    addTrack(blues, QStringLiteral("Shake"));
+    setSetting(QStringLiteral("v15"), QStringLiteral("True"));
+    form1& main = jukebox(1);
+    press(main, title(0));
+    vbrandom::script({0.99, 0.0}); // the last album of the list, its track 0
+    finishTrack();
+    ASSERT_EQ(main.Jukelist->ListCount(), 1);
+    EXPECT_EQ(main.Jukelist->List(0), QStringLiteral("Shake - O'Brien - Rock 'n' Roll & Blues") + refillMark);
+    EXPECT_EQ(playing(main), pathOf(blues, QStringLiteral("Shake")));
+}
+
 // An empty queue refills itself at random when the setting is on; the random entry's end
 // is not counted, though a real title that contains "Varlow" is.
 TEST_F(Jukebox, EmptyQueueRefillsAtRandom) {
