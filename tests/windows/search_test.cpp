@@ -116,7 +116,8 @@ TEST_F(Search, AmpersandsShowOnceAndTheShownNameFindsThem) {
     main().unloader();
     const QString hit = QStringLiteral("Shake & Roll - O'Brien & Sons - Rock 'n' Roll & Blues");
     Searchform& search = open();
-    for (const auto& [kind, text] : {std::pair{"Search Artists", "brien & s"}, {"Search Tracks", "ke & ro"}}) {
+    for (const auto& [kind, text] :
+         {std::pair{"Search Artists", "brien & s"}, {"Search Tracks", "ke & ro"}}) {
         find(search, QString::fromLatin1(kind), QString::fromLatin1(text));
         EXPECT_EQ(items(*search.List3), QStringList{hit}) << kind;
     }
