@@ -179,6 +179,40 @@ TEST(MouseSignals, LabelsRaiseDownUpMoveAndClick) {
     EXPECT_EQ(clicks.size(), 1);
 }
 
+// A fitted label keeps a long caption inside its area: whole lines that fit its width, no
+// more of them than its height holds, the last one ended with "…", the whole caption as
+// the tool tip. A caption that fits shows as it is.
+TEST(FittedLabel, LongCaptionWrapsThenEnds) {
+    forms::PictureBox panel;
+    panel.show();
+    forms::Label* label = forms::newLabel(&panel, QString());
+    forms::place(label, 120, 4600, 3735, 540);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFitted(true);
+    label->show();
+    const QString name = QStringLiteral("Amélie Poulain && Les Éléphants - ") +
+                         QStringLiteral("Chansons d'été élégantes à écouter près de la rivière ").repeated(2);
+    label->setCaption(name);
+    const QStringList lines = label->text().split(u'\n');
+    const QFontMetrics metrics(label->font());
+    EXPECT_GE(lines.size(), 1);
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label->contentsRect().height());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Amélie Poulain & Les")));
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label->toolTip(), forms::shownCaption(name));
+
+    label->setCaption(QStringLiteral("Amélie - Short"));
+    EXPECT_EQ(label->text(), QStringLiteral("Amélie - Short"));
+    EXPECT_EQ(label->toolTip(), QString());
+
+    label->setCaption(name); // a larger box takes more of the name
+    const int before = label->text().size();
+    forms::place(label, 120, 4600, 3735, 2000);
+    EXPECT_GT(label->text().size(), before);
+}
+
 TEST(Pictures, UnreadableFileGivesNothing) {
     EXPECT_FALSE(forms::LoadPicture(QString()).has_value());
     EXPECT_FALSE(forms::LoadPicture(QStringLiteral("/no/such/picture.jpg")).has_value());
