@@ -6,6 +6,7 @@
 #include "app/modules.h"
 #include "library/datacontrol.h"
 #include "library/filelistbox.h"
+#include "options/skins.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -296,6 +297,7 @@ void tagscan::Form_Paint() {
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, textpath, Text3, Text5, Text9})
         forms::setBackColor(control, back);
     forms::setBackColor(Picture4, panel);
+    app::keepTextReadable(this);
 }
 
 // What the editor changed in the row in hand is written as the window goes.

@@ -76,6 +76,7 @@ void Searchform::applyLook() {
         setBack(control, app::panelcolour);
     for (QWidget* control : std::initializer_list<QWidget*>{Text3, List3, Label1, Combo1})
         setFore(control, app::textcolour);
+    app::keepTextReadable(this);
 }
 
 void Searchform::Form_Load() {

@@ -177,6 +177,7 @@ void Statistics::applyLook() {
         setFore(label, app::textcolour);
     for (QPushButton* button : {Command1, Command2, Command3, Command4, Command5})
         setBack(button, app::backcolour);
+    app::keepTextReadable(this);
 }
 
 bool Statistics::eventFilter(QObject* watched, QEvent* event) {

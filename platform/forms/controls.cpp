@@ -4,9 +4,13 @@
 #include "platform/forms/twips.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QPixmapCache>
+#include <QRadioButton>
 
 #include <sys/stat.h>
 
@@ -43,7 +47,40 @@ double contrast(const QColor& one, const QColor& other) {
     return a > b ? a / b : b / a;
 }
 
+// The colour a control's text is drawn on: a heading's own, or that of the nearest of the
+// control and its parents that paints its background.
+QColor backgroundBehind(const QWidget* control) {
+    if (qobject_cast<const QHeaderView*>(control)) return control->palette().color(QPalette::Button);
+    for (const QWidget* widget = control; widget; widget = widget->parentWidget())
+        if (widget->autoFillBackground() || widget->isWindow())
+            return widget->palette().color(widget->backgroundRole());
+    return control->palette().color(QPalette::Window);
+}
+
+bool showsText(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return !label->text().isEmpty() && label->pixmap().isNull();
+    return qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control) ||
+           qobject_cast<const QGroupBox*>(control) || qobject_cast<const QHeaderView*>(control);
+}
+
+constexpr double readable = 3.0;
+
 } // namespace
+
+void keepTextReadable(QWidget* window, const QColor& preferred) {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!showsText(control)) continue;
+        const QColor back = backgroundBehind(control);
+        const QPalette::ColorRole role =
+            qobject_cast<QHeaderView*>(control) ? QPalette::ButtonText : control->foregroundRole();
+        if (contrast(control->palette().color(role), back) >= readable) continue;
+        const QColor plain =
+            contrast(back, Qt::black) >= contrast(back, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+        setForeColor(control,
+                     preferred.isValid() && contrast(preferred, back) >= readable ? preferred : plain);
+    }
+}
 
 void setBackColor(QWidget* control, const QColor& colour) {
     if (!colour.isValid())

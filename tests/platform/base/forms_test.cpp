@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -211,6 +214,37 @@ TEST(FittedLabel, LongCaptionWrapsThenEnds) {
     const int before = label->text().size();
     forms::place(label, 120, 4600, 3735, 2000);
     EXPECT_GT(label->text().size(), before);
+}
+
+// Texts that hardly stand out from what lies behind them take the preferred colour, or
+// black or white when that does not stand out either; readable ones keep theirs.
+TEST(ReadableText, DarkOnDarkAndPaleOnPaleAreRecoloured) {
+    struct Case {
+        QColor panel, fore, preferred, expected;
+    };
+    const Case cases[] = {
+        {Qt::black, QColor(0x40, 0x00, 0x40), QColor(0xC0, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xC0)},
+        {Qt::black, Qt::black, QColor(0x10, 0x10, 0x10), Qt::white},
+        {QColor(0xFF, 0xF8, 0xDC), QColor(0xC0, 0xC0, 0xC0), QColor(0xE0, 0xE0, 0xE0), Qt::black},
+        {Qt::black, Qt::yellow, Qt::white, Qt::yellow}, // readable already
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        forms::PictureBox panel(&window);
+        panel.setAutoFillBackground(true);
+        forms::setBackColor(&panel, c.panel);
+        QLabel label(QStringLiteral("Rip To:"), &panel);
+        QCheckBox box(QStringLiteral("VBR"), &panel);
+        QTableWidget table(1, 1, &panel);
+        forms::setBackColor(&table, c.panel);
+        for (QWidget* text : std::initializer_list<QWidget*>{&label, &box, &table})
+            forms::setForeColor(text, c.fore);
+        forms::keepTextReadable(&window, c.preferred);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), c.expected) << c.fore.name().toStdString();
+        EXPECT_EQ(box.palette().color(QPalette::WindowText), c.expected) << c.fore.name().toStdString();
+        EXPECT_EQ(table.horizontalHeader()->palette().color(QPalette::ButtonText), c.expected)
+            << c.fore.name().toStdString();
+    }
 }
 
 TEST(Pictures, UnreadableFileGivesNothing) {
