@@ -64,7 +64,8 @@ bool showsText(const QWidget* control) {
            qobject_cast<const QGroupBox*>(control) || qobject_cast<const QHeaderView*>(control);
 }
 
-constexpr double readable = 3.0;
+// Below this a text is hard to make out; above it the window's own choice of colour stands.
+constexpr double readable = 2.0;
 
 } // namespace
 
