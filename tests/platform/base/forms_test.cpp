@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -217,7 +218,8 @@ TEST(FittedLabel, LongCaptionWrapsThenEnds) {
 }
 
 // Texts that hardly stand out from what lies behind them take the preferred colour, or
-// black or white when that does not stand out either; readable ones keep theirs.
+// black or white when that does not stand out either; readable ones keep theirs. A check
+// box's box stands out from its panel.
 TEST(ReadableText, DarkOnDarkAndPaleOnPaleAreRecoloured) {
     struct Case {
         QColor panel, fore, preferred, expected;
@@ -236,14 +238,20 @@ TEST(ReadableText, DarkOnDarkAndPaleOnPaleAreRecoloured) {
         QLabel label(QStringLiteral("Rip To:"), &panel);
         QCheckBox box(QStringLiteral("VBR"), &panel);
         QTableWidget table(1, 1, &panel);
-        forms::setBackColor(&table, c.panel);
-        for (QWidget* text : std::initializer_list<QWidget*>{&label, &box, &table})
+        QLineEdit edit(QStringLiteral("Band"), &panel);
+        for (QWidget* control : std::initializer_list<QWidget*>{&box, &table, &edit})
+            forms::setBackColor(control, c.panel);
+        for (QWidget* text : std::initializer_list<QWidget*>{&label, &box, &table, &edit})
             forms::setForeColor(text, c.fore);
         forms::keepTextReadable(&window, c.preferred);
         EXPECT_EQ(label.palette().color(QPalette::WindowText), c.expected) << c.fore.name().toStdString();
         EXPECT_EQ(box.palette().color(QPalette::WindowText), c.expected) << c.fore.name().toStdString();
         EXPECT_EQ(table.horizontalHeader()->palette().color(QPalette::ButtonText), c.expected)
             << c.fore.name().toStdString();
+        EXPECT_EQ(edit.palette().color(QPalette::Text), c.expected) << c.fore.name().toStdString();
+        // The box of the check box stands out from the panel, its mark from the box.
+        EXPECT_NE(box.palette().color(QPalette::Base), c.panel);
+        EXPECT_NE(box.palette().color(QPalette::Text), box.palette().color(QPalette::Base));
     }
 }
 
