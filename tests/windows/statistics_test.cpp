@@ -189,7 +189,8 @@ TEST_F(StatisticsWindow, RotationDrawsAmongTheSlotsWithAnArtist) {
 TEST_F(StatisticsWindow, LoadingPanelIsShownFirst) {
     addTracks({{"A", "One", 1}});
     form1& main = start();
-    app::textcolour = QStringLiteral("255");
+    app::textcolour = QStringLiteral("255");                         // red, readable on
+    app::panelcolour = app::backcolour = QStringLiteral("16777215"); // white
 
     Statistics& window = Statistics::open(main);
 
