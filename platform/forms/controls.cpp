@@ -48,6 +48,21 @@ double contrast(const QColor& one, const QColor& other) {
     return a > b ? a / b : b / a;
 }
 
+// A brush's colour; a gradient's is the mean of its stops.
+QColor brushColour(const QBrush& brush) {
+    const QGradient* gradient = brush.gradient();
+    if (!gradient || gradient->stops().isEmpty()) return brush.color();
+    double red = 0, green = 0, blue = 0;
+    for (const QGradientStop& stop : gradient->stops()) {
+        red += stop.second.redF();
+        green += stop.second.greenF();
+        blue += stop.second.blueF();
+    }
+    const double count = static_cast<double>(gradient->stops().size());
+    return QColor::fromRgbF(static_cast<float>(red / count), static_cast<float>(green / count),
+                            static_cast<float>(blue / count));
+}
+
 // The colour a control's text is drawn on: a heading's or a text box's own, or that of the
 // nearest of the control and its parents that paints its background.
 QColor backgroundBehind(const QWidget* control) {
@@ -55,7 +70,7 @@ QColor backgroundBehind(const QWidget* control) {
     if (qobject_cast<const QLineEdit*>(control)) return control->palette().color(QPalette::Base);
     for (const QWidget* widget = control; widget; widget = widget->parentWidget())
         if (widget->autoFillBackground() || widget->isWindow())
-            return widget->palette().color(widget->backgroundRole());
+            return brushColour(widget->palette().brush(widget->backgroundRole()));
     return control->palette().color(QPalette::Window);
 }
 

@@ -255,6 +255,24 @@ TEST(ReadableText, DarkOnDarkAndPaleOnPaleAreRecoloured) {
     }
 }
 
+// A panel painted with a gradient is judged by its colours: white text on pale greys is
+// not readable.
+TEST(ReadableText, APanelsGradientIsWhatLiesBehind) {
+    QWidget window;
+    forms::PictureBox panel(&window);
+    panel.setAutoFillBackground(true);
+    QLinearGradient grey(0, 0, 0, 1);
+    grey.setColorAt(0, QColor(0xF2, 0xF2, 0xF2));
+    grey.setColorAt(1, QColor(0xB8, 0xB8, 0xB8));
+    QPalette palette = panel.palette();
+    palette.setBrush(QPalette::Window, grey);
+    panel.setPalette(palette);
+    QLabel label(QStringLiteral("Finished!"), &panel);
+    forms::setForeColor(&label, Qt::white);
+    forms::keepTextReadable(&window, Qt::white);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
 TEST(Pictures, UnreadableFileGivesNothing) {
     EXPECT_FALSE(forms::LoadPicture(QString()).has_value());
     EXPECT_FALSE(forms::LoadPicture(QStringLiteral("/no/such/picture.jpg")).has_value());
