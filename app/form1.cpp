@@ -237,8 +237,9 @@ void form1::createRightPanel() {
 
     LblPlaying = forms::newLabel(Frame2, QStringLiteral("Click on an Album to start..."));
     forms::place(LblPlaying, 120, 4600, 3735, 540);
-    LblPlaying->setWordWrap(true);
     LblPlaying->setAlignment(Qt::AlignCenter);
+    // A long name stays inside its own area, clear of the genre banner below it.
+    LblPlaying->setFitted(true);
 
     Label4 = forms::newLabel(Frame2, QStringLiteral("Showing: ALL Albums"));
     forms::place(Label4, 120, 5180, 3735, 300);
@@ -341,7 +342,7 @@ void form1::Form_Load() {
     if (libraryEmpty())
         firstRun();
 
-    if (screenSize().width() < 1190)
+    if (!screenHasRoomForBanner())
         Label4->hide();
 }
 

@@ -325,12 +325,17 @@ private:
 
     bool playPlaylistEntry();
     void trackNotFound();
+    int playingIndex() const;
+    void nameGenreFilter();
+    void showGenreBanner();
+    static bool screenHasRoomForBanner();
+    void showPlayState(int state);
+    void pausedbuttons();
     void playListedTrack();
     void playPlaylist(const QString& name);
     bool listPlaylist(const QString& name);
     bool showsPlaylist(const QString& name) const;
     static QString entryLine(const QString& title, const QString& displayName);
-    static QString plainName(const QString& displayName);
     void playAlbumTrack();
     void shuffledPick();
     void showCover(QLabel* image, const QString& albumArt);
@@ -373,11 +378,13 @@ private:
     int passedOverInARow = 0; // files passed over since a track last started to play
     qulonglong queuedEntries = 0; // entries ever queued: each entry's number
     qulonglong menuEntry = 0;     // the number of the entry the queue's menu was opened on
-    // The playlist entry playing, kept apart from the track list's selection, which the
-    // user moves: the end of the track counts this entry and moves on from it.
+    // The entry playing (a playlist's or an album's), kept apart from the track list's
+    // selection, which the user moves: the end of the track counts this entry and moves
+    // on from it.
     struct PlayingEntry {
         int index = -1;
-        QString path;
+        QString path;  // a playlist entry's file
+        QString title; // an album track's title
     };
     PlayingEntry playingEntry;
 };

@@ -15,8 +15,10 @@
 #include "tables/song.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -89,10 +91,26 @@ void form1::mnuglist_Click(int Index) {
     const QString chosen = forms::shownCaption(mnuglist->Caption(Index));
     genre = chosen == QLatin1String("All Albums") ? app::noGenreFilter : chosen;
     unloader();
+    nameGenreFilter();
+}
+
+void form1::nameGenreFilter() {
     const QString banner = genre == app::noGenreFilter
                                ? QStringLiteral("Showing: ALL Albums.")
                                : QStringLiteral("Showing: Only ") + genre + QStringLiteral(" albums.");
     Label4->setCaption(forms::literalCaption(banner));
+}
+
+// In Normal mode the genre filter stays within reach: its banner shows whenever the
+// screen has room for it.
+void form1::showGenreBanner() {
+    nameGenreFilter();
+    Label4->setVisible(screenHasRoomForBanner());
+}
+
+bool form1::screenHasRoomForBanner() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->geometry().width() >= 1190;
 }
 
 // Applies the settings row to the window, then lays out the empty grid and the letter bar.

@@ -20,6 +20,10 @@ QString timeformat(double seconds) {
     return QString::number(minutes) + u':' + secondsText;
 }
 
+QString plainName(const QString& storedName) {
+    return QString(storedName).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 std::optional<QString> multireplace(const QString& text, int compare, const QStringList& pairs) {
     if (pairs.size() % 2 != 0)
         return std::nullopt;

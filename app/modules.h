@@ -41,6 +41,10 @@ inline const QString noGenreFilter = QStringLiteral("VarlowFalse");
 using db::SqlQuote;
 using shell::SpecialFolderPath;
 
+// The library keeps artist, album and display names with "&" doubled, as labels read
+// them; a list, a window title or a page shows the name as typed, with "&" once.
+QString plainName(const QString& storedName);
+
 // Seconds as minutes, ":" and two-digit seconds; no hours part (3600 gives "60:00").
 QString timeformat(double seconds);
 

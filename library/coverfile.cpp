@@ -62,8 +62,11 @@ std::optional<QByteArray> asJpeg(const QByteArray& picture) {
 bool write(const QString& path, const QByteArray& picture) {
     const std::optional<QByteArray> jpeg = asJpeg(picture);
     if (!jpeg) return false;
+    // A disk that takes only part of the bytes must not leave that part under the name: the
+    // flush says whether all of them were written before the file takes the name.
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size() && file.flush() &&
+           file.commit();
 }
 
 QString freeNumberedName(const QString& stem, int range) {

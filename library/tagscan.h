@@ -223,6 +223,7 @@ public:
     void SearchForFiles(const QString& sRoot);
     void labelchange();
     void LocalImage();
+    void showLocalImage(const QString& coverFile);
     // Rebuilds the main window's grid from the library (on the page it showed) and closes.
     void updater();
     // Whether a folder walk is running: nothing may then start another, switch the task
@@ -336,7 +337,8 @@ private:
     bool saveAttribute(QLineEdit* box, const QString& name, int column);
     bool writeAttribute(QLineEdit* box, const QString& name);
     void setGridCell(int column, const QString& text);
-    void showTagWriteFailure(tags::ResultCode result);
+    void showTagWriteFailure(tags::ResultCode result, const QString& file);
+    static bool noRoomToRewrite(const QString& file);
     void showDisplayNamePreview();
     void filingBoxClicked(QCheckBox* box);
     void deleteTrack(bool fromDisk);

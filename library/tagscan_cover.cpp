@@ -78,10 +78,13 @@ void tagscan::Command4_Click() {
     setCandidate(pasted.isNull() ? QByteArray() : pngBytes(pasted));
 }
 
-// A cancelled dialog keeps the picture shown; a file that is no picture empties it.
+// A cancelled dialog keeps the picture shown; a file that is no picture empties it, and
+// the user is told, as the tag editor tells it.
 void tagscan::Command5_Click() {
     const QString chosen = prompts::OpenFile(QString(), pictureFilter(), rootpath->text(), this);
-    if (!chosen.isEmpty()) setCandidate(coverfile::readPicture(chosen));
+    if (chosen.isEmpty()) return;
+    setCandidate(coverfile::readPicture(chosen));
+    if (candidate.isEmpty()) showPictureFailure(chosen + QStringLiteral(" is no picture that can be read."));
 }
 
 void tagscan::setCandidate(const QByteArray& picture) {

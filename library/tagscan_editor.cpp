@@ -18,10 +18,17 @@
 #include "tables/song.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -101,15 +108,28 @@ bool tagscan::writeAttribute(QLineEdit* box, const QString& name) {
     const tags::ResultCode result = index.isEmpty() ? cTags->AddAttribute(file, name, text)
                                                     : cTags->ModifyAttribute(file, index.toInt(), name, text);
     if (result == tags::ResultCode::Success) return true;
-    showTagWriteFailure(result);
+    showTagWriteFailure(result, file);
     ReadTags(file);
     if (Tag(box).isEmpty() && DBsong->isEdited(box)) box->clear();
     return false;
 }
 
-void tagscan::showTagWriteFailure(tags::ResultCode result) {
-    prompts::MsgBox(errortext(static_cast<quint32>(result)), prompts::vbOKOnly | prompts::vbExclamation,
-                    app::apptitle, this);
+// A write that failed for want of room says so, as the scanner does, rather than that a
+// file could not be written.
+void tagscan::showTagWriteFailure(tags::ResultCode result, const QString& file) {
+    const QString message = result == tags::ResultCode::ErrorWritingFile && noRoomToRewrite(file)
+                                ? QStringLiteral("There is no room left on the disk.")
+                                : errortext(static_cast<quint32>(result));
+    prompts::MsgBox(message, prompts::vbOKOnly | prompts::vbExclamation, app::apptitle, this);
+}
+
+// A tag is written into a copy made beside the file: whether the disk refuses the room
+// that copy takes.
+bool tagscan::noRoomToRewrite(const QString& file) {
+    QTemporaryFile probe(QFileInfo(file).absolutePath() + QStringLiteral("/.varlow-room-XXXXXX"));
+    if (!probe.open()) return errno == ENOSPC || errno == EDQUOT;
+    const int refused = ::posix_fallocate(probe.handle(), 0, std::max<qint64>(1, QFileInfo(file).size()));
+    return refused == ENOSPC || refused == EFBIG || refused == EDQUOT;
 }
 
 void tagscan::setGridCell(int column, const QString& text) {

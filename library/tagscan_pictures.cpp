@@ -65,13 +65,15 @@ void tagscan::mnuimgtag_Click() {
     const bool found = DBsong->FindFirst(songs::pathIs(track));
     ReadTags(track);
     if (added != tags::ResultCode::Success) {
-        showTagWriteFailure(added);
+        showTagWriteFailure(added, track);
         return;
     }
     if (!found || coverData.isEmpty()) return;
     const QString cover =
         rootpath->text() + QStringLiteral("ZZZ_") + Combotxt->text() + QStringLiteral(".jpg");
-    if (writeCoverFile(cover, coverData)) DBsong->setText(textimg, cover);
+    if (!writeCoverFile(cover, coverData)) return;
+    DBsong->setText(textimg, cover);
+    showLocalImage(cover);
 }
 
 // The album's cover file and its rows stay as they are.
@@ -83,7 +85,7 @@ void tagscan::mnudeltag_Click() {
     ImgCover->clear();
     setTag(ImgCover, QString());
     ReadTags(track);
-    if (deleted != tags::ResultCode::Success) showTagWriteFailure(deleted);
+    if (deleted != tags::ResultCode::Success) showTagWriteFailure(deleted, track);
 }
 
 // A copy of the tag picture beside the album's tracks, under a number no file there has.
@@ -97,7 +99,7 @@ void tagscan::mnusavetag_Click() {
 
 // The chosen picture replaces the one in the album's cover file, which keeps its name;
 // an album without a cover file gets the hidden one the folder walk would make, and all
-// its rows name it.
+// its rows name it. The preview shows the picture once the file holds it.
 void tagscan::mnueditimg_Click() {
     const QString chosen = prompts::OpenFile(QString(), pictureFilter(), rootpath->text(), this);
     if (chosen.isEmpty()) return;
@@ -106,7 +108,6 @@ void tagscan::mnueditimg_Click() {
         showPictureFailure(chosen + QStringLiteral(" is no picture that can be read."));
         return;
     }
-    LocImage->setPixmap(QPixmap::fromImage(QImage::fromData(picture)));
 
     auto library = app::openLibrary();
     auto first = library ? library->OpenRecordset(songs::albumFolderAndCover(app::selalbum)) : nullptr;
@@ -117,6 +118,7 @@ void tagscan::mnueditimg_Click() {
     const bool named = coverfile::isCoverFile(cover);
     if (!named) cover = folder + QStringLiteral("ZZZ_") + app::selalbum + QStringLiteral(".jpg");
     if (!writeCoverFile(cover, picture)) return;
+    showLocalImage(cover);
     if (!named && !setAlbumCover(*library, cover)) {
         showPictureFailure(QStringLiteral("The album's tracks could not be given the cover file ") + cover);
         return;

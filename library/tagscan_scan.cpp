@@ -161,8 +161,7 @@ void tagscan::cmdSelectFile_Click() {
     std::future<LibraryCounts> counts;
     {
         const Walk guard(*this);
-        main.media1->stop();
-        app::positionToSeekBar();
+        app::stopmedia();
         if (const auto failure = rebuildWhileShowing()) {
             Text3->setText(QStringLiteral("Status: Ready"));
             enable(startControls, true);

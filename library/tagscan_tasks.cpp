@@ -6,6 +6,7 @@
 #include "app/modules.h"
 #include "library/datacontrol.h"
 #include "library/filelistbox.h"
+#include "options/skins.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +110,10 @@ void tagscan::setupEditor() {
     const int widths[] = {0, 0, 600, 2000, 2000, 2000, 1000, 0, 0, 4000, 0, 0, 0, 0, 0};
     for (int column = 0; column < grid->columnCount() && column < std::ssize(widths); ++column) {
         grid->setColumnHidden(column, widths[column] == 0);
-        if (widths[column] > 0) grid->setColumnWidth(column, forms::px(widths[column]));
+        // A heading wider than its column ("TrackNo") widens it rather than being cut.
+        if (widths[column] > 0)
+            grid->setColumnWidth(column, std::max(forms::px(widths[column]),
+                                                  grid->horizontalHeader()->sectionSizeHint(column)));
     }
     // The grid's first row of tracks (row 1 under the headings), column 4.
     if (grid->rowCount() > 0) grid->setCurrentCell(0, 4);
@@ -247,7 +253,14 @@ void tagscan::showGenrePage(const std::optional<QString>& album) {
 }
 
 void tagscan::LocalImage() {
-    if (const auto picture = forms::LoadPicture(Text7->text())) LocImage->setPixmap(*picture);
+    showLocalImage(Text7->text());
+}
+
+// What the album's cover file holds; the "No Cover" picture when there is none to read.
+void tagscan::showLocalImage(const QString& coverFile) {
+    auto picture = forms::LoadPicture(coverFile);
+    if (!picture) picture = forms::LoadPicture(shell::assetPath(QStringLiteral("files/nocover.jpg")));
+    if (picture) LocImage->setPixmap(*picture);
 }
 
 // A paint of the window or of the panel that covers it colours the window from the colour
@@ -286,6 +299,7 @@ void tagscan::Form_Paint() {
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, textpath, Text3, Text5, Text9})
         forms::setBackColor(control, back);
     forms::setBackColor(Picture4, panel);
+    app::keepTextReadable(this);
 }
 
 // What the editor changed in the row in hand is written as the window goes.

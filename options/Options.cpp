@@ -207,6 +207,7 @@ void Options::formsetup() {
     for (QWidget* control : std::initializer_list<QWidget*>{Text1, Text2, Label5})
         forms::setForeColor(control, text);
     Image1->setPixmap(forms::get<form1>().background());
+    app::keepTextReadable(this);
 }
 
 bool Options::DirExists(const QString& OrigFile) {

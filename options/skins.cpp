@@ -12,6 +12,10 @@ void setBack(QWidget* control, const QString& colour) {
     forms::setBackColor(control, colourFromText(colour));
 }
 
+void keepTextReadable(QWidget* window) {
+    forms::keepTextReadable(window, colourFromText(textcolour));
+}
+
 void setFore(QWidget* control, const QString& colour) {
     forms::setForeColor(control, colourFromText(colour));
 }

@@ -23,6 +23,9 @@ void ripskin();
 // picture leaves only that one as it was.
 void setBack(QWidget* control, const QString& colour);
 void setFore(QWidget* control, const QString& colour);
+// Every text of the window stands out from what lies behind it: the text colour where
+// that does, black or white where it does not. Run last in a window's look.
+void keepTextReadable(QWidget* window);
 // A slider in the panel, text and window colours.
 void sliderColours(Slider* bar);
 // A picture of the chosen button skin.

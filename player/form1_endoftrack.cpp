@@ -32,6 +32,7 @@ constexpr int noteShownMs = 15000;
 // A track has ended when the player reports media ended and then transitioning; the
 // flag is cleared before the next track is loaded, whose own transitioning then passes.
 void form1::media1_PlayStateChange(int NewState) {
+    showPlayState(NewState);
     if (NewState == media::Playing) passedOverInARow = 0;
     if (NewState == media::MediaEnded) {
         mediaended = 1;
@@ -50,8 +51,7 @@ void form1::media1_MediaError(const QString& url) {
     ++passedOverInARow;
     notePassedOver(url);
     if (passedOverInARow >= mostPassedOverInARow) {
-        media1->stop();
-        app::positionToSeekBar();
+        app::stopmedia();
         return;
     }
     trackFinished(TrackEnd::PassedOver);
@@ -60,10 +60,11 @@ void form1::media1_MediaError(const QString& url) {
 void form1::trackFinished(TrackEnd how) {
     if (trackEnded(how)) return;
     // A step failed (the finished track is no longer in the library, the list has no
-    // next entry): playback stops; the lists, buttons and timer stay as they are.
+    // next entry): playback stops; the lists and timer stay as they are.
     media1->stop();
     media1->setCurrentPosition(0);
     app::positionToSeekBar();
+    app::stoppedbuttons();
 }
 
 // One short note under the track list, not a message per file: the last file passed
@@ -91,11 +92,11 @@ bool form1::trackEnded(TrackEnd how) {
     }
     if (Mode == app::mode::Jukemode) return jukeboxTrackEnded(how);
 
-    // A playlist entry is the one that played, whatever the user has selected or deleted
-    // since; an album track is the selected one.
+    // The entry counted is the one that played, whatever the user has selected or deleted
+    // since.
     const bool playlist = Mode == app::mode::Playlist;
     const QString sql = playlist ? songs::trackRank(playingEntry.path)
-                                 : songs::albumTrackRank(LblPlaying->Caption(), SongsTidy->Text());
+                                 : songs::albumTrackRank(LblPlaying->Caption(), playingEntry.title);
     // The top-100 list's own plays are not counted.
     if (how == TrackEnd::Played && !top100list && !countPlay(sql)) return false;
 
@@ -115,7 +116,7 @@ bool form1::trackEnded(TrackEnd how) {
         player();
         return true;
     }
-    const int finished = playlist ? playingEntry.index : SongsTidy->ListIndex();
+    const int finished = playingIndex();
     if (finished >= SongsTidy->ListCount() - 1) {
         app::positionToSeekBar();
         Timer2->stop();

@@ -172,8 +172,7 @@ void form1::queueMovesOn(bool mayRefill) {
     } else if (mayRefill && Label2->Caption() == QLatin1String("True")) {
         RandomSub();
     } else {
-        media1->stop();
-        app::positionToSeekBar();
+        app::stopmedia();
         if (const auto standBy = forms::LoadPicture(shell::assetPath(QStringLiteral("files/nocover.jpg"))))
             jukepic->setPixmap(*standBy);
         Label8->setCaption(QString());
@@ -263,11 +262,11 @@ void form1::clearListing() {
 
 void form1::mnunormal_Click() {
     genre = app::noGenreFilter;
-    Label4->hide();
     app::stopplayer();
     newTrackSource();
     clearListing();
     leaveFor(app::mode::Normal);
+    showGenreBanner();
 }
 
 // Sets the play mode and rebuilds the grid for it, leaving the jukebox if it was on.
@@ -284,8 +283,7 @@ void form1::notjukemode() {
     if (gridHeight) forms::setHeight(Picture1, *std::exchange(gridHeight, std::nullopt));
     Jukelist->Clear();
     jukepathlist->Clear();
-    media1->stop();
-    app::positionToSeekBar();
+    app::stopmedia();
     jukepic->hide();
     Jukelist->hide();
     refreshGrid();

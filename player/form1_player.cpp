@@ -45,7 +45,8 @@ void form1::createPlayer() {
     connect(Slider1, &Slider::MouseUp, this, &form1::Slider1_MouseUp);
     connect(Fader1, &Fader::Scrolling, this, &form1::Fader1_Scrolling);
     // The fader shows the volume set on the own strip too.
-    connect(media1View->volume, &QSlider::valueChanged, this, [this](int volume) { Fader1->setValue(volume); });
+    connect(media1View->volume, &QSlider::valueChanged, this,
+            [this](int volume) { Fader1->setValue(volume); });
     connect(Timer2, &QTimer::timeout, this, &form1::Timer2_Timer);
     connect(media1, &media::Player::PlayStateChange, this, &form1::media1_PlayStateChange);
     connect(media1, &media::Player::MediaError, this, &form1::media1_MediaError);
@@ -68,13 +69,13 @@ void form1::player() {
 void form1::trackNotFound() {
     prompts::MsgBox(QStringLiteral("Track not found!  Has it been moved or deleted?"), prompts::vbOKOnly,
                     app::apptitle, this);
-    media1->stop();
-    app::positionToSeekBar();
+    app::stopmedia();
 }
 
 // An album's track, looked up by album and title. A title that is not in the library
 // plays nothing: the player is stopped rather than left to play what it held before.
 void form1::playAlbumTrack() {
+    playingEntry = {SongsTidy->ListIndex(), QString(), SongsTidy->Text()};
     const auto path = trackPath(LblPlaying->Caption(), SongsTidy->Text());
     if (!path) {
         app::stopplayer();
@@ -95,7 +96,7 @@ std::optional<QString> form1::trackPath(const QString& album, const QString& tit
 // entry's track is not in the library.
 bool form1::playPlaylistEntry() {
     if (!playlistpath->setListIndex(SongsTidy->ListIndex())) return false;
-    playingEntry = {SongsTidy->ListIndex(), playlistpath->Text()};
+    playingEntry = {SongsTidy->ListIndex(), playlistpath->Text(), QString()};
     auto library = app::openLibrary();
     auto row = library ? library->OpenRecordset(songs::trackAlbumAndCover(playlistpath->Text())) : nullptr;
     if (!row || row->eof()) return false;
@@ -133,6 +134,12 @@ void form1::shuffledPick() {
     if (shufflist->ListCount() == 0) shuffdone = true;
 }
 
+// The track list's entry playing; the selected one when none has played from this list.
+int form1::playingIndex() const {
+    return playingEntry.index >= 0 && playingEntry.index < SongsTidy->ListCount() ? playingEntry.index
+                                                                                  : SongsTidy->ListIndex();
+}
+
 void form1::newTrackSource(bool shuffledAlbum) {
     albumshuff = shuffledAlbum;
     shuffdone = false;
@@ -151,14 +158,15 @@ void form1::ImagePic_Click() {
     if (Mode == app::mode::Shuffle) RandomSub();
     if (Mode == app::mode::Normal) {
         if (SongsTidy->ListCount() == 0) return;
-        if (SongsTidy->ListIndex() + 1 == SongsTidy->ListCount()) {
+        const int playing = playingIndex();
+        if (playing + 1 >= SongsTidy->ListCount()) {
             seekToEnd();
             return;
         }
         if (albumshuff) {
             seekToEnd();
         } else {
-            SongsTidy->setListIndex(SongsTidy->ListIndex() + 1);
+            SongsTidy->setListIndex(playing + 1);
             player();
         }
     }
@@ -169,18 +177,40 @@ void form1::ImagePic_Click() {
     if (Mode == app::mode::Jukemode) Label4_Click();
 }
 
+// An empty player has nothing to play: the buttons then stay as they are.
 void form1::Command1_Click() {
     media1->play();
-    Command2->setEnabled(true);
-    Command4->setEnabled(true);
-    Command1->setEnabled(false);
+    if (!media1->URL().isEmpty()) app::playingbuttons();
 }
 
 void form1::Command2_Click() {
     media1->pause();
+    pausedbuttons();
+}
+
+void form1::pausedbuttons() {
     Command2->setEnabled(false);
     Command4->setEnabled(true);
     Command1->setEnabled(true);
+}
+
+// The transport buttons follow what the player does, whoever started or stopped it.
+// Between two tracks (an end, a new media loading) the next state tells.
+void form1::showPlayState(int state) {
+    switch (state) {
+    case media::Playing:
+        app::playingbuttons();
+        break;
+    case media::Paused:
+        pausedbuttons();
+        break;
+    case media::Stopped:
+    case media::Ready:
+        app::stoppedbuttons();
+        break;
+    default:
+        break;
+    }
 }
 
 void form1::Command3_Click() {
@@ -188,11 +218,7 @@ void form1::Command3_Click() {
 }
 
 void form1::Command4_Click() {
-    media1->stop();
-    app::positionToSeekBar();
-    Command2->setEnabled(false);
-    Command4->setEnabled(false);
-    Command1->setEnabled(true);
+    app::stopmedia();
 }
 
 // Without a sound device nothing can play. The player reports it once (not once per

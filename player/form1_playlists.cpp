@@ -103,7 +103,8 @@ void form1::playlistMenuRefresh() {
 
 void form1::mnucreatenew_Click() {
     genre = app::noGenreFilter;
-    Label4->hide();
+    // The grid keeps its albums, and in Normal mode the banner that names them.
+    if (Mode != app::mode::Normal) Label4->hide();
     if (mnuadd->UBound() >= mostPlaylists) {
         prompts::MsgBox(QStringLiteral("Sorry, maximum number of playlists allowed has been reached!"),
                         prompts::vbOKOnly, app::apptitle, this);
@@ -178,13 +179,7 @@ bool form1::showsPlaylist(const QString& name) const {
 
 // A playlist's line in the track list.
 QString form1::entryLine(const QString& title, const QString& displayName) {
-    return title + QStringLiteral(" - ") + plainName(displayName);
-}
-
-// The library keeps display names with "&" doubled for the labels; a list or a window
-// title shows its text as it stands, so the "&" is single again there.
-QString form1::plainName(const QString& displayName) {
-    return QString(displayName).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return title + QStringLiteral(" - ") + app::plainName(displayName);
 }
 
 void form1::mnuadd_Click(int Index) {

@@ -58,7 +58,7 @@ void form1::RandomSub() {
         // An album set to skip, or one whose tracks cannot be read, counts as a skipped pick.
         if (!found || tracks->text(QStringLiteral("Skip")) == QLatin1String("True")) {
             if (Mode != app::mode::Jukemode)
-                setCaption(plainName(album) +
+                setCaption(app::plainName(album) +
                            QStringLiteral(" was skipped because it is set not to play in Shuffle mode."));
             if (++skipcount != skipLimit) continue;
             prompts::MsgBox(
@@ -91,7 +91,7 @@ void form1::refillQueue(const QString& album, const QString& title) {
     auto row = library ? library->OpenRecordset(songs::albumTrackPathToQueue(album, title)) : nullptr;
     if (!row || row->eof()) return;
     Label8->setCaption(title);
-    queueTrack(title + QStringLiteral(" - ") + album +
+    queueTrack(entryLine(title, album) +
                    QStringLiteral("  ...[Random track added By Varlow - Hey, the list was empty!]"),
                row->text(0), true);
 }

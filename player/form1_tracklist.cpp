@@ -14,7 +14,8 @@
 #include <cmath>
 
 // The track list's presses: a left press plays the entry pressed (or queues it in the
-// jukebox), any other button opens the track's menu, or in a playlist the entry's menu.
+// jukebox), any other button selects the entry under the pointer and opens the track's
+// menu, or in a playlist the entry's menu.
 
 void form1::createTrackListMenus() {
     mnupop = new QMenu(this);
@@ -33,21 +34,18 @@ void form1::createTrackListMenus() {
 void form1::SongsTidy_MouseDown(int Button, int Shift, float X, float Y) {
     (void)Shift;
     if (SongsTidy->ListCount() == 0) return;
-    if (Mode != app::mode::Jukemode) app::playingbuttons();
     if (Button == 1) {
+        if (Mode != app::mode::Jukemode) app::playingbuttons();
         playListedTrack();
         return;
     }
     app::selalbum = LblPlaying->Caption();
-    if (Mode != app::mode::Playlist) {
-        // The menu acts on the entry selected before the press.
-        mnupop->popup(QCursor::pos());
-        return;
-    }
     // The top-100 list has no menu of its own.
-    if (top100list) return;
+    if (Mode == app::mode::Playlist && top100list) return;
+    // The menu acts on the entry pointed at; the track playing plays on and stays the one
+    // whose end moves playback on.
     if (const int index = ListBoxHit(SongsTidy, X, Y); index != -1) SongsTidy->setListIndex(index);
-    mnuplaylist1->popup(QCursor::pos());
+    (Mode == app::mode::Playlist ? mnuplaylist1 : mnupop)->popup(QCursor::pos());
 }
 
 // The entry just pressed plays at once (in the jukebox it joins the queue); with the

@@ -12,16 +12,30 @@
 namespace app {
 
 void stopplayer() {
-    form1& main = forms::get<form1>();
-    main.media1->stop();
+    stopmedia();
+    forms::get<form1>().media1->setURL(QString());
+}
+
+// A stop raises no new state once the player counts itself stopped (a track that has just
+// ended, a media emptied), so the buttons are set here rather than left to the state.
+void stopmedia() {
+    forms::get<form1>().media1->stop();
     positionToSeekBar();
-    main.media1->setURL(QString());
+    stoppedbuttons();
 }
 
 void playingbuttons() {
     form1& main = forms::get<form1>();
     main.Command1->setEnabled(false);
     main.Command2->setEnabled(true);
+    main.Command4->setEnabled(true);
+}
+
+void stoppedbuttons() {
+    form1& main = forms::get<form1>();
+    main.Command2->setEnabled(false);
+    main.Command4->setEnabled(false);
+    main.Command1->setEnabled(true);
 }
 
 void positionToSeekBar() {

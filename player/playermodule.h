@@ -5,11 +5,18 @@
 namespace app {
 
 // Stops the main window's player, puts the position read after the stop (0) into the
-// seek bar and empties the player. The transport buttons are left as they are.
+// seek bar, shows the transport buttons as stopped and empties the player.
 void stopplayer();
 
-// The transport buttons as while a track plays: play off, pause on.
+// Stops the main window's player where it is, keeping its media: the position goes into
+// the seek bar and the transport buttons show that nothing plays.
+void stopmedia();
+
+// The transport buttons as while a track plays: play off, pause and stop on.
 void playingbuttons();
+
+// The transport buttons as while nothing plays: play on, pause and stop off.
+void stoppedbuttons();
 
 // Puts the player's position, in whole seconds, into the seek bar (which keeps it within
 // its range), as every stop of the player does.

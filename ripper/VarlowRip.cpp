@@ -245,6 +245,7 @@ void VarlowRip::applyLook() {
         palette.setBrush(QPalette::Base, QBrush(*picture));
         lvwTracks->setPalette(palette);
     }
+    app::keepTextReadable(this);
 }
 
 void VarlowRip::cboDevices_Click() {

@@ -66,6 +66,7 @@ void Genres::applyLook() {
         app::setBack(control, app::panelcolour);
     for (QWidget* control : std::initializer_list<QWidget*>{Text1, Combo1, Combo2, Label1, Label2, Label3})
         app::setFore(control, app::textcolour);
+    app::keepTextReadable(this);
 }
 
 void Genres::Form_Load() {

@@ -81,6 +81,7 @@ void PicForm::applyLook() {
     app::setFore(Label1, app::textcolour);
     if (const auto panel = app::colourNumber(app::panelcolour)) Slider1->setForeColor(*panel);
     if (const auto text = app::colourNumber(app::textcolour)) Slider1->setForeColor2(*text);
+    app::keepTextReadable(this);
 }
 
 void PicForm::Form_Load() {

@@ -76,6 +76,7 @@ void Searchform::applyLook() {
         setBack(control, app::panelcolour);
     for (QWidget* control : std::initializer_list<QWidget*>{Text3, List3, Label1, Combo1})
         setFore(control, app::textcolour);
+    app::keepTextReadable(this);
 }
 
 void Searchform::Form_Load() {
@@ -105,15 +106,17 @@ void Searchform::finder() {
     Label1->setCaption(QStringLiteral("Searching..."));
     Label1->repaint();
     setCursor(Qt::WaitCursor);
-    const QString column =
-        Combo1->currentText() == searchArtists ? QStringLiteral("Artist") : QStringLiteral("Title");
+    const bool byArtist = Combo1->currentText() == searchArtists;
+    const QString column = byArtist ? QStringLiteral("Artist") : QStringLiteral("Title");
+    // Artists are kept with "&" doubled: a name typed as the window shows it finds them.
+    const QString wanted = byArtist ? Text3->text().replace(u'&', QStringLiteral("&&")) : Text3->text();
     // A library that cannot be read finds nothing: the window says so and stays usable.
     QStringList hits, albums, paths;
     if (auto library = app::openLibrary()) {
-        if (auto rows = library->OpenRecordset(songs::search(column, Text3->text()))) {
+        if (auto rows = library->OpenRecordset(songs::search(column, wanted))) {
             for (; !rows->eof(); rows->MoveNext()) {
                 const QString album = rows->text(0);
-                hits << rows->text(1) + QStringLiteral(" - ") + album;
+                hits << rows->text(1) + QStringLiteral(" - ") + app::plainName(album);
                 albums << album;
                 paths << rows->text(2);
             }

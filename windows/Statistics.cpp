@@ -178,6 +178,7 @@ void Statistics::applyLook() {
         setFore(label, app::textcolour);
     for (QPushButton* button : {Command1, Command2, Command3, Command4, Command5})
         setBack(button, app::backcolour);
+    app::keepTextReadable(this);
 }
 
 bool Statistics::eventFilter(QObject* watched, QEvent* event) {
@@ -197,7 +198,7 @@ QStringList topTrackLines() {
     const auto tracks = app::openQuery(songs::topTracks());
     for (int i = 1; i != 31 && tracks && !tracks->eof() && tracks->field(2); ++i, tracks->MoveNext())
         lines << u'(' + QString::number(i) + QStringLiteral(") ") + tracks->text(0) + QStringLiteral(" - ") +
-                     tracks->text(1);
+                     app::plainName(tracks->text(1));
     return lines;
 }
 

@@ -4,9 +4,14 @@
 #include "platform/forms/twips.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPixmapCache>
+#include <QRadioButton>
 
 #include <sys/stat.h>
 
@@ -43,7 +48,80 @@ double contrast(const QColor& one, const QColor& other) {
     return a > b ? a / b : b / a;
 }
 
+// A brush's colour; a gradient's is the mean of its stops.
+QColor brushColour(const QBrush& brush) {
+    const QGradient* gradient = brush.gradient();
+    if (!gradient || gradient->stops().isEmpty()) return brush.color();
+    double red = 0, green = 0, blue = 0;
+    for (const QGradientStop& stop : gradient->stops()) {
+        red += stop.second.redF();
+        green += stop.second.greenF();
+        blue += stop.second.blueF();
+    }
+    const double count = static_cast<double>(gradient->stops().size());
+    return QColor::fromRgbF(static_cast<float>(red / count), static_cast<float>(green / count),
+                            static_cast<float>(blue / count));
+}
+
+// The colour a control's text is drawn on: a heading's or a text box's own, or that of the
+// nearest of the control and its parents that paints its background.
+QColor backgroundBehind(const QWidget* control) {
+    if (qobject_cast<const QHeaderView*>(control)) return control->palette().color(QPalette::Button);
+    if (qobject_cast<const QLineEdit*>(control)) return control->palette().color(QPalette::Base);
+    for (const QWidget* widget = control; widget; widget = widget->parentWidget())
+        if (widget->autoFillBackground() || widget->isWindow())
+            return brushColour(widget->palette().brush(widget->backgroundRole()));
+    return control->palette().color(QPalette::Window);
+}
+
+QPalette::ColorRole textRole(const QWidget* control) {
+    if (qobject_cast<const QHeaderView*>(control)) return QPalette::ButtonText;
+    if (qobject_cast<const QLineEdit*>(control)) return QPalette::Text;
+    return control->foregroundRole();
+}
+
+bool showsText(const QWidget* control) {
+    // A label without text yet is coloured too: its caption may be given after the look.
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->pixmap().isNull();
+    return qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control) ||
+           qobject_cast<const QGroupBox*>(control) || qobject_cast<const QHeaderView*>(control) ||
+           qobject_cast<const QLineEdit*>(control);
+}
+
+// Below this a text is hard to make out; above it the window's own choice of colour stands.
+constexpr double readable = 2.0;
+
+QColor farthestFrom(const QColor& colour) {
+    return contrast(colour, Qt::black) >= contrast(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// The box of a check or option box, drawn in its base colour, stands out from the panel,
+// and its mark from the box.
+void keepIndicatorVisible(QWidget* box, const QColor& back) {
+    QPalette palette = box->palette();
+    if (contrast(palette.color(QPalette::Base), back) >= readable &&
+        contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)) >= readable)
+        return;
+    const QColor inside = farthestFrom(back);
+    palette.setColor(QPalette::Base, inside);
+    palette.setColor(QPalette::Text, farthestFrom(inside));
+    box->setPalette(palette);
+}
+
 } // namespace
+
+void keepTextReadable(QWidget* window, const QColor& preferred) {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!showsText(control)) continue;
+        const QColor back = backgroundBehind(control);
+        if (contrast(control->palette().color(textRole(control)), back) < readable)
+            setForeColor(control, preferred.isValid() && contrast(preferred, back) >= readable
+                                      ? preferred
+                                      : farthestFrom(back));
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
+            keepIndicatorVisible(control, back);
+    }
+}
 
 void setBackColor(QWidget* control, const QColor& colour) {
     if (!colour.isValid())

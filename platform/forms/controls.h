@@ -29,6 +29,10 @@ void place(QWidget* control, int left, int top, int width, int height);
 QColor BackColor(const QWidget* control);
 void setBackColor(QWidget* control, const QColor& colour);
 void setForeColor(QWidget* control, const QColor& colour);
+// Gives every text of `window` (labels, check and option boxes, frame titles, list
+// headings) that hardly stands out from what lies behind it the colour `preferred`, or
+// black or white when that does not stand out either.
+void keepTextReadable(QWidget* window, const QColor& preferred);
 
 // A picture file as a picture; std::nullopt when it cannot be read. With `atMost`, a
 // larger picture is decoded straight at that size (stretched, as the image controls

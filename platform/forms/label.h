@@ -17,6 +17,11 @@ public:
     QString Caption() const { return caption; }
     void setCaption(const QString& text);
 
+    // Keeps the caption inside the label: wrapped at word boundaries and, when it still
+    // does not fit the label's height, its last line ended with "…" and the whole caption
+    // shown as the tool tip.
+    void setFitted(bool fitted);
+
 signals:
     void Click();
     void MouseDown(int Button);
@@ -28,9 +33,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showCaption();
+
     QString caption;
+    bool fitted = false;
 };
 
 } // namespace forms

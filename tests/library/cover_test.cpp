@@ -277,11 +277,16 @@ TEST_F(CoverArt, PictureFromAFileOrTheClipboard) {
     prompter->answerOpenFile(QString());
     scanner.Command5->click();
     EXPECT_FALSE(scanner.imagecoll->pixmap().isNull());
-    const QString text = testenv::home() + QStringLiteral("/notes.jpg");
-    writeFile(text, "no picture");
-    prompter->answerOpenFile(text);
-    scanner.Command5->click();
-    EXPECT_TRUE(scanner.imagecoll->pixmap().isNull());
+    // A file that is no picture empties the preview, and the user is told.
+    for (const auto& [name, bytes] : {std::pair{"notes.jpg", QByteArray("no picture")}, {"empty.jpg", {}}}) {
+        const QString file = testenv::home() + u'/' + QString::fromLatin1(name);
+        writeFile(file, bytes);
+        prompter->answerOpenFile(file).answerMsgBox(prompts::vbOK);
+        scanner.Command5->click();
+        EXPECT_TRUE(scanner.imagecoll->pixmap().isNull()) << name;
+        EXPECT_EQ(prompter->prompts().back().text, file + QStringLiteral(" is no picture that can be read."));
+        EXPECT_EQ(prompter->pendingAnswers(), 0);
+    }
 
     QImage copied(20, 20, QImage::Format_ARGB32);
     copied.fill(Qt::transparent);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -320,6 +321,34 @@ TEST_F(Editor, AFailedTagWriteIsShownAndChangesNeitherTheGridNorTheRow) {
     editor.Command3->click();
     EXPECT_EQ(prompter->prompts().size(), 2u);
     EXPECT_EQ(everyRow(), before);
+}
+
+// Every heading of the grid has the room it needs ("TrackNo" is not cut).
+TEST_F(Editor, EveryHeadingFitsItsColumn) {
+    library();
+    tagscan& editor = openEditor(QStringLiteral("The Band - Live"));
+    const QHeaderView* header = editor.grid->horizontalHeader();
+    for (int column = 0; column < editor.grid->columnCount(); ++column)
+        if (!editor.grid->isColumnHidden(column))
+            EXPECT_GE(editor.grid->columnWidth(column), header->sectionSizeHint(column))
+                << editor.grid->horizontalHeaderItem(column)->text().toStdString();
+}
+
+// A disk without room for the rewritten file is named as the cause, as the scanner names
+// it; the file stays as it was.
+TEST_F(Editor, AFullDiskIsNamedAsTheCause) {
+    library();
+    tagscan& editor = openEditor(QStringLiteral("The Band - Live"));
+    const QByteArray before = fileBytes(track(1));
+    prompter->answerMsgBox(prompts::vbOK);
+    {
+        const testenv::FileSizeLimit limit(before.size() / 2);
+        editor.txtTitle->setText(QStringLiteral("Longer than before"));
+        editor.Command16->click();
+    }
+    ASSERT_EQ(prompter->prompts().size(), 1u);
+    EXPECT_EQ(prompter->prompts()[0].text, QStringLiteral("There is no room left on the disk."));
+    EXPECT_EQ(fileBytes(track(1)), before);
 }
 
 TEST_F(Editor, ARowThatCannotBeWrittenIsReported) {

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 
 namespace {
 
@@ -213,6 +214,39 @@ TEST_F(TagPictures, NothingChangesWhenTheTagTakesNoPicture) {
     EXPECT_EQ(albumArt(album), QStringList({songs::noPicture}));
     writeFile(track, before);
     EXPECT_TRUE(tagPictures(track).isEmpty());
+}
+
+// "Local Image" shows what the album's cover file holds: on opening, after a click on a
+// track, after "Add an Image to Tag" made the file anew, and after an "Add/Edit Image"
+// that could not write it; "No Cover" when there is no file.
+TEST_F(TagPictures, LocalImageShowsWhatTheCoverFileHolds) {
+    startWithOneTrack();
+    const QString album = QStringLiteral("Band - Live");
+    const QString folder = music(QStringLiteral("live/"));
+    addTrack(album, folder, QStringLiteral("a.mp3"), songs::noPicture);
+    addTrack(album, folder, QStringLiteral("b.mp3"), songs::noPicture);
+    tagscan& scanner = editor(album);
+    const QImage noCover = scanner.LocImage->pixmap().toImage();
+    ASSERT_FALSE(noCover.isNull());
+    scanner.grid->setCurrentCell(1, 4);
+    EXPECT_EQ(scanner.LocImage->pixmap().toImage(), noCover);
+    scanner.grid->setCurrentCell(0, 4);
+
+    choose(Qt::green);
+    scanner.mnuimgtag->trigger();
+    const QString cover = folder + QStringLiteral("ZZZ_Band - Live.jpg");
+    ASSERT_TRUE(isJpegOf(cover, Qt::green));
+    const QImage shown = scanner.LocImage->pixmap().toImage();
+    EXPECT_EQ(shown, QImage(cover).scaled(shown.size()));
+
+    choose(Qt::blue, "BMP");
+    prompter->answerMsgBox(prompts::vbOK); // the cover file could not be written
+    {
+        const testenv::FileSizeLimit limit(16);
+        scanner.mnueditimg->trigger();
+    }
+    ASSERT_TRUE(isJpegOf(cover, Qt::green));
+    EXPECT_EQ(scanner.LocImage->pixmap().toImage(), shown);
 }
 
 // "Add/Edit Image" puts the chosen picture into the album's cover file, which keeps its

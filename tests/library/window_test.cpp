@@ -114,7 +114,9 @@ TEST_F(Window, TagEditorSetUp) {
     for (int column = 0; column < 15; ++column) {
         EXPECT_EQ(scanner.grid->isColumnHidden(column), widths[column] == 0) << column;
         if (widths[column] > 0) {
-            EXPECT_EQ(scanner.grid->columnWidth(column), px(widths[column])) << column;
+            EXPECT_EQ(scanner.grid->columnWidth(column),
+                      std::max(px(widths[column]), scanner.grid->horizontalHeader()->sectionSizeHint(column)))
+                << column;
         }
     }
     // The grid's current row is the track in hand, which the editor's saves write into.

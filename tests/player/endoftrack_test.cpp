@@ -103,7 +103,7 @@ TEST_F(EndOfTrack, MovesOnAtTheSecondEventOnly) {
 }
 
 // Kept: a count whose row was deleted while the track played stops the player, silently,
-// with the lists and buttons as they were.
+// with the lists as they were.
 TEST_F(EndOfTrack, DeletedRowStopsThePlayer) {
     form1& main = albumOfTwo();
     deleteTrack(QStringLiteral("First"));
@@ -112,7 +112,8 @@ TEST_F(EndOfTrack, DeletedRowStopsThePlayer) {
     EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("First")));
     EXPECT_EQ(main.SongsTidy->ListIndex(), 0);
     EXPECT_EQ(rank(QStringLiteral("Second")), QString());
-    EXPECT_FALSE(main.Command1->isEnabled());
+    EXPECT_TRUE(main.Command1->isEnabled()); // nothing plays: play is offered
+    EXPECT_FALSE(main.Command4->isEnabled());
     EXPECT_TRUE(main.Timer2->isActive());
     EXPECT_TRUE(prompter->prompts().empty());
 }

@@ -333,6 +333,20 @@ TEST_F(Jukebox, QueueShuffleMovesARandomEntryToTheHead) {
     EXPECT_EQ(playing(main), pathOf(album, title(3)));
 }
 
+// A random entry shows its album's name as the user's own entries do, "&" once.
+TEST_F(Jukebox, RefillShowsTheAmpersandOnce) {
+    const QString blues = QStringLiteral("O'Brien - Rock 'n' Roll && Blues");
+    addTrack(blues, QStringLiteral("Shake"));
+    setSetting(QStringLiteral("v15"), QStringLiteral("True"));
+    form1& main = jukebox(1);
+    press(main, title(0));
+    vbrandom::script({0.99, 0.0}); // the last album of the list, its track 0
+    finishTrack();
+    ASSERT_EQ(main.Jukelist->ListCount(), 1);
+    EXPECT_EQ(main.Jukelist->List(0), QStringLiteral("Shake - O'Brien - Rock 'n' Roll & Blues") + refillMark);
+    EXPECT_EQ(playing(main), pathOf(blues, QStringLiteral("Shake")));
+}
+
 // An empty queue refills itself at random when the setting is on; the random entry's end
 // is not counted, though a real title that contains "Varlow" is.
 TEST_F(Jukebox, EmptyQueueRefillsAtRandom) {
@@ -524,6 +538,41 @@ TEST_F(Screen_1190x900, JukeboxLeavesTheBanner) {
 using Screen_1191x900 = Banner;
 TEST_F(Screen_1191x900, JukeboxShowsTheBanner) {
     EXPECT_TRUE(bannerShownByTheJukebox());
+}
+
+// In Normal mode the genre filter stays within reach, whichever mode came before.
+TEST_F(Screen_1191x900, NormalModeAlwaysShowsTheBanner) {
+    addTrack(album, QStringLiteral("One"));
+    setRank(QStringLiteral("One"), 1);
+    addPlaylistRow(QStringLiteral("Party"), QString(), QStringLiteral("MyPlayList"));
+    addPlaylistRow(QStringLiteral("Party"), album, QStringLiteral("One"));
+    form1& main = start();
+    const struct Route {
+        const char* name;
+        std::function<void()> act;
+    } routes[] = {
+        {"Create Playlist",
+         [&] {
+             prompter->answerInputBox(QStringLiteral("New")).answerMsgBox(prompts::vbOK);
+             main.mnucreatenew_Click();
+         }},
+        {"Shuffle All", [&] { main.mnushuff_Click(); }},
+        {"a playlist", [&] { main.mnuadd_Click(1); }},
+        {"Top 100",
+         [&] {
+             prompter->answerMsgBox(prompts::vbOK); // the list is still short
+             main.mnutop100_Click();
+         }},
+        {"the jukebox", [&] { main.mnujukebox->trigger(); }},
+    };
+    for (const Route& route : routes) {
+        route.act();
+        settle();
+        if (main.Mode != QStringLiteral("Normal")) main.mnunormal_Click();
+        EXPECT_FALSE(main.Label4->isHidden()) << route.name;
+        EXPECT_TRUE(main.Label4->Caption().startsWith(QStringLiteral("Showing: ALL Albums"))) << route.name;
+    }
+    EXPECT_TRUE(prompter->unexpected().empty());
 }
 
 // The real engine, without a sound device: a queue of two short tracks plays through,

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const QString album = QStringLiteral("Band - Album");
@@ -73,7 +75,7 @@ TEST_F(Player, TransportButtonsFollowThePlayer) {
     EXPECT_EQ(main.media1->URL(), pathOf(album, QStringLiteral("First")));
 }
 
-TEST_F(Player, StopplayerEmptiesThePlayerAndLeavesTheButtons) {
+TEST_F(Player, StopplayerEmptiesThePlayerAndShowsItStopped) {
     form1& main = albumOfThree();
     clickAlbum(main, album);
     clock->advance(90);
@@ -83,8 +85,45 @@ TEST_F(Player, StopplayerEmptiesThePlayerAndLeavesTheButtons) {
     EXPECT_EQ(main.media1->URL(), QString());
     EXPECT_EQ(main.media1->playState(), media::Stopped);
     EXPECT_EQ(main.Slider1->Value(), 0);
-    EXPECT_EQ(buttons(main), QStringLiteral("FTT"));
+    EXPECT_EQ(buttons(main), QStringLiteral("TFF"));
     EXPECT_EQ(main.SongsTidy->ListIndex(), 0); // nothing moved on
+
+    main.Command1_Click(); // an empty player has nothing to play
+    settle();
+    EXPECT_EQ(buttons(main), QStringLiteral("TFF"));
+}
+
+// Whatever starts or ends the music, the buttons tell whether a track plays: pause and
+// stop while it does, play when nothing does.
+TEST_F(Player, ButtonsTellWhetherATrackPlays) {
+    const QString other = QStringLiteral("Z - Other");
+    addTrack(other, QStringLiteral("Lone"));
+    form1& main = albumOfThree();
+    const struct Route {
+        const char* name;
+        std::function<void()> act;
+        const char* enabled;
+    } routes[] = {
+        {"stop", [&] { main.Command4->click(); }, "TFF"},
+        {"another album after a stop", [&] { clickAlbum(main, other); }, "FTT"},
+        {"the album's end", [&] { finishTrack(); }, "TFF"},
+        {"an album after its end", [&] { clickAlbum(main, album); }, "FTT"},
+        {"Normal Play", [&] { main.mnunormal_Click(); }, "TFF"},
+        {"a shuffled album",
+         [&] {
+             main.marker = 1;
+             main.mnuplayshuff_Click();
+         },
+         "FTT"},
+        {"the shuffled album's end", [&] { finishTrack(); }, "TFF"},
+    };
+    vbrandom::script({0.0});
+    for (const Route& route : routes) {
+        route.act();
+        settle();
+        EXPECT_EQ(buttons(main), QString::fromLatin1(route.enabled)) << route.name;
+        EXPECT_EQ(main.media1->playState() == media::Playing, route.enabled[0] == 'F') << route.name;
+    }
 }
 
 // Next starts the next track at once, without counting the one cut short; on the last
@@ -289,7 +328,7 @@ TEST_F(PlaylistPlay, EntryMissingFromTheLibraryIsReportedAndStops) {
     EXPECT_EQ(prompter->prompts()[0].title, QStringLiteral("Varlow"));
     EXPECT_EQ(main.media1->playState(), media::Stopped);
     EXPECT_EQ(main.SongsTidy->ListIndex(), 1);
-    EXPECT_FALSE(main.Command1->isEnabled()); // the buttons stay as while playing
+    EXPECT_EQ(buttons(main), QStringLiteral("TFF"));
     EXPECT_TRUE(main.Timer2->isActive());
 }
 

@@ -116,17 +116,17 @@ TEST_F(TrackList, LeftPressInAPlaylist) {
     EXPECT_EQ(main.media1->playState(), media::Stopped);
 }
 
-// Other buttons open the menus: outside a playlist the track's menu, acting on the entry
-// selected before the press; in a user playlist the entry's menu, on the entry pressed.
+// Other buttons open the menus on the entry pressed: outside a playlist the track's menu,
+// in a user playlist the entry's menu.
 TEST_F(TrackList, OtherButtonsOpenTheMenus) {
     form1& main = listed();
     main.Command2_Click();
-    ASSERT_TRUE(main.Command1->isEnabled());
+    settle();
     press(main, 2, Qt::RightButton);
     EXPECT_TRUE(main.mnupop->isVisible());
     main.mnupop->hide();
-    EXPECT_EQ(main.SongsTidy->ListIndex(), 0);
-    EXPECT_FALSE(main.Command1->isEnabled()); // the buttons as while playing, whatever the button
+    EXPECT_EQ(main.SongsTidy->ListIndex(), 2);
+    EXPECT_TRUE(main.Command1->isEnabled()); // still paused: a menu plays nothing
     EXPECT_EQ(app::selalbum, album);
     const QList<QAction*> entries = main.mnupop->actions();
     ASSERT_EQ(entries.size(), 4);
@@ -158,6 +158,30 @@ TEST_F(TrackList, OtherButtonsOpenTheMenus) {
     press(playlist, 2, Qt::RightButton);
     EXPECT_FALSE(playlist.mnuplaylist1->isVisible());
     EXPECT_EQ(playlist.SongsTidy->ListIndex(), 0);
+}
+
+// The track menu acts on the track pointed at, while the track playing plays on and is
+// the one counted and moved on from at its end.
+TEST_F(TrackList, TrackMenuActsOnTheTrackPointedAt) {
+    addPlaylistRow(QStringLiteral("Keep"), QString(), QStringLiteral("MyPlayList"));
+    form1& main = listed();
+    ASSERT_EQ(playing(main), QStringLiteral("One"));
+    press(main, 2, Qt::RightButton);
+    main.mnupop->hide();
+    main.mnuplaylists_Click(2); // "Add to Playlist" -> "Keep"
+    EXPECT_EQ(playlistRows(QStringLiteral("Keep")), (QStringList{"MyPlayList", "Three"}));
+    EXPECT_EQ(playing(main), QStringLiteral("One"));
+
+    finishTrack();
+    EXPECT_EQ(rank(QStringLiteral("One")), QStringLiteral("1"));
+    EXPECT_EQ(rank(QStringLiteral("Three")), QString());
+    EXPECT_EQ(playing(main), QStringLiteral("Two"));
+
+    press(main, 0, Qt::RightButton);
+    main.mnupop->hide();
+    main.Command3_Click(); // next: the track after the one playing
+    settle();
+    EXPECT_EQ(playing(main), QStringLiteral("Three"));
 }
 
 // "Delete this Song" opens the scanner's page for the track selected in the list.

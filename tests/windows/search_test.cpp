@@ -108,6 +108,23 @@ TEST_F(Search, FindsByTitleOrArtist) {
     }
 }
 
+// Names are kept with "&" doubled: a hit shows it once, a search for an artist as shown
+// finds it, and the hit still leads to its album.
+TEST_F(Search, AmpersandsShowOnceAndTheShownNameFindsThem) {
+    const QString album = QStringLiteral("O'Brien && Sons - Rock 'n' Roll && Blues");
+    addTracks(libraryPath(), {{album, "Shake & Roll", "O'Brien && Sons"}});
+    main().unloader();
+    const QString hit = QStringLiteral("Shake & Roll - O'Brien & Sons - Rock 'n' Roll & Blues");
+    Searchform& search = open();
+    for (const auto& [kind, text] :
+         {std::pair{"Search Artists", "brien & s"}, {"Search Tracks", "ke & ro"}}) {
+        find(search, QString::fromLatin1(kind), QString::fromLatin1(text));
+        EXPECT_EQ(items(*search.List3), QStringList{hit}) << kind;
+    }
+    doubleClick(search, 0);
+    EXPECT_EQ(main().ListAlbums->List(main().albumx), album);
+}
+
 TEST_F(Search, TheThreeListsStayAligned) {
     Searchform& search = open();
     find(search, QStringLiteral("Search Tracks"), QStringLiteral("e"));

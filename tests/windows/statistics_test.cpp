@@ -115,6 +115,15 @@ TEST_F(StatisticsWindow, FiguresOfAPlayedLibrary) {
     EXPECT_EQ(genres, (QStringList{" - 2", "Jazz - 1", "Pop - 2", "Rock - 2"}));
 }
 
+// The library keeps "&" doubled in artist names; the track list shows it once, as the
+// artist labels do.
+TEST_F(StatisticsWindow, AmpersandInAnArtistShowsOnce) {
+    addTracks({{"Simon && Garfunkel", "Mrs Robinson", 2, "Folk", "Album"}});
+    Statistics& window = openFilled();
+    EXPECT_EQ(items(window.List1), (QStringList{"(1) Mrs Robinson - Simon & Garfunkel"}));
+    EXPECT_EQ((*window.Label1)[0]->text(), QStringLiteral("Simon & Garfunkel"));
+}
+
 TEST_F(StatisticsWindow, TiesBeyondTheLastPlaceFindNoSlotButAllTheirGenres) {
     QList<Track> tracks;
     for (int i = 0; i < 12; ++i)
@@ -180,7 +189,8 @@ TEST_F(StatisticsWindow, RotationDrawsAmongTheSlotsWithAnArtist) {
 TEST_F(StatisticsWindow, LoadingPanelIsShownFirst) {
     addTracks({{"A", "One", 1}});
     form1& main = start();
-    app::textcolour = QStringLiteral("255");
+    app::textcolour = QStringLiteral("255");                         // red, readable on
+    app::panelcolour = app::backcolour = QStringLiteral("16777215"); // white
 
     Statistics& window = Statistics::open(main);
 

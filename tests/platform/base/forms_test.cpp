@@ -12,8 +12,11 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -177,6 +181,96 @@ TEST(MouseSignals, LabelsRaiseDownUpMoveAndClick) {
     ASSERT_EQ(ups.size(), 1);
     EXPECT_EQ(ups[0][0].toInt(), 1);
     EXPECT_EQ(clicks.size(), 1);
+}
+
+// A fitted label keeps a long caption inside its area: whole lines that fit its width, no
+// more of them than its height holds, the last one ended with "…", the whole caption as
+// the tool tip. A caption that fits shows as it is.
+TEST(FittedLabel, LongCaptionWrapsThenEnds) {
+    forms::PictureBox panel;
+    panel.show();
+    forms::Label* label = forms::newLabel(&panel, QString());
+    forms::place(label, 120, 4600, 3735, 540);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFitted(true);
+    label->show();
+    const QString name = QStringLiteral("Amélie Poulain && Les Éléphants - ") +
+                         QStringLiteral("Chansons d'été élégantes à écouter près de la rivière ").repeated(2);
+    label->setCaption(name);
+    const QStringList lines = label->text().split(u'\n');
+    const QFontMetrics metrics(label->font());
+    EXPECT_GE(lines.size(), 1);
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label->contentsRect().height());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Amélie Poulain & Les")));
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label->toolTip(), forms::shownCaption(name));
+
+    label->setCaption(QStringLiteral("Amélie - Short"));
+    EXPECT_EQ(label->text(), QStringLiteral("Amélie - Short"));
+    EXPECT_EQ(label->toolTip(), QString());
+
+    label->setCaption(name); // a larger box takes more of the name
+    const int before = label->text().size();
+    forms::place(label, 120, 4600, 3735, 2000);
+    EXPECT_GT(label->text().size(), before);
+}
+
+// Texts that hardly stand out from what lies behind them take the preferred colour, or
+// black or white when that does not stand out either; readable ones keep theirs. A check
+// box's box stands out from its panel.
+TEST(ReadableText, DarkOnDarkAndPaleOnPaleAreRecoloured) {
+    struct Case {
+        QColor panel, fore, preferred, expected;
+    };
+    const Case cases[] = {
+        {Qt::black, QColor(0x40, 0x00, 0x40), QColor(0xC0, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xC0)},
+        {Qt::black, Qt::black, QColor(0x10, 0x10, 0x10), Qt::white},
+        {QColor(0xFF, 0xF8, 0xDC), QColor(0xC0, 0xC0, 0xC0), QColor(0xE0, 0xE0, 0xE0), Qt::black},
+        {Qt::black, Qt::yellow, Qt::white, Qt::yellow}, // readable already
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        forms::PictureBox panel(&window);
+        panel.setAutoFillBackground(true);
+        forms::setBackColor(&panel, c.panel);
+        QLabel label(QStringLiteral("Rip To:"), &panel);
+        QCheckBox box(QStringLiteral("VBR"), &panel);
+        QTableWidget table(1, 1, &panel);
+        QLineEdit edit(QStringLiteral("Band"), &panel);
+        for (QWidget* control : std::initializer_list<QWidget*>{&box, &table, &edit})
+            forms::setBackColor(control, c.panel);
+        for (QWidget* text : std::initializer_list<QWidget*>{&label, &box, &table, &edit})
+            forms::setForeColor(text, c.fore);
+        forms::keepTextReadable(&window, c.preferred);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), c.expected) << c.fore.name().toStdString();
+        EXPECT_EQ(box.palette().color(QPalette::WindowText), c.expected) << c.fore.name().toStdString();
+        EXPECT_EQ(table.horizontalHeader()->palette().color(QPalette::ButtonText), c.expected)
+            << c.fore.name().toStdString();
+        EXPECT_EQ(edit.palette().color(QPalette::Text), c.expected) << c.fore.name().toStdString();
+        // The box of the check box stands out from the panel, its mark from the box.
+        EXPECT_NE(box.palette().color(QPalette::Base), c.panel);
+        EXPECT_NE(box.palette().color(QPalette::Text), box.palette().color(QPalette::Base));
+    }
+}
+
+// A panel painted with a gradient is judged by its colours: white text on pale greys is
+// not readable.
+TEST(ReadableText, APanelsGradientIsWhatLiesBehind) {
+    QWidget window;
+    forms::PictureBox panel(&window);
+    panel.setAutoFillBackground(true);
+    QLinearGradient grey(0, 0, 0, 1);
+    grey.setColorAt(0, QColor(0xF2, 0xF2, 0xF2));
+    grey.setColorAt(1, QColor(0xB8, 0xB8, 0xB8));
+    QPalette palette = panel.palette();
+    palette.setBrush(QPalette::Window, grey);
+    panel.setPalette(palette);
+    QLabel label(QStringLiteral("Finished!"), &panel);
+    forms::setForeColor(&label, Qt::white);
+    forms::keepTextReadable(&window, Qt::white);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST(Pictures, UnreadableFileGivesNothing) {
