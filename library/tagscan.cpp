@@ -125,6 +125,8 @@ void tagscan::createScanPage() {
 
     Label26 = newLabel(Picture4, QStringLiteral("Now cataloguing:"), 240, 4560, 6000, 255);
     Label1 = newLabel(Picture4, QStringLiteral("Titles"), 240, 4860, 6000, 255);
+    // One line in a strip hardly taller than it: centred, an accent over a capital keeps its top.
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Text9 = newStatus(Picture4, QStringLiteral("Local Images"), 240, 5160, 6000);
     File1 = new FileListBox(Picture4);
     File1->setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
