@@ -12,27 +12,38 @@ namespace tags {
 namespace {
 
 constexpr long chunkSize = 1 << 20;
+// Reads longer than this are held to what the file has left, as TagLib's own stream does:
+// a damaged header may claim far more.
+constexpr unsigned long unheldRead = 1024;
 
 } // namespace
 
-CheckedStream::CheckedStream(const QString& path)
-    : m_name(QFile::encodeName(path)), m_descriptor(::open(m_name.constData(), O_RDWR | O_CLOEXEC)) {}
+CheckedStream::CheckedStream(const QString& path, Opening opening)
+    : m_name(QFile::encodeName(path)), m_descriptor(::open(m_name.constData(), O_RDWR | O_CLOEXEC)) {
+    if (m_descriptor >= 0 || opening != Opening::ReadWriteWherePermitted) return;
+    m_descriptor = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC);
+    m_readOnly = true;
+}
 
 CheckedStream::~CheckedStream() {
     if (m_descriptor >= 0) ::close(m_descriptor);
 }
 
-QByteArray CheckedStream::readAt(long position, long length) {
-    QByteArray bytes(length, Qt::Uninitialized);
+long CheckedStream::readInto(char* into, long position, long length) {
     long done = 0;
     while (done < length) {
         const ssize_t read =
-            ::pread(m_descriptor, bytes.data() + done, static_cast<size_t>(length - done), position + done);
+            ::pread(m_descriptor, into + done, static_cast<size_t>(length - done), position + done);
         if (read < 0) m_failed = true;
         if (read <= 0) break;
         done += read;
     }
-    bytes.truncate(done);
+    return done;
+}
+
+QByteArray CheckedStream::readAt(long position, long length) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    bytes.truncate(readInto(bytes.data(), position, length));
     return bytes;
 }
 
@@ -51,9 +62,13 @@ void CheckedStream::writeAt(long position, const char* data, long length) {
 
 TagLib::ByteVector CheckedStream::readBlock(unsigned long length) {
     if (!isOpen()) return {};
-    const QByteArray bytes = readAt(m_position, static_cast<long>(length));
-    m_position += bytes.size();
-    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
+    if (length > unheldRead)
+        length = std::min(length, static_cast<unsigned long>(std::max(0L, this->length() - m_position)));
+    TagLib::ByteVector bytes(static_cast<unsigned int>(length));
+    const long read = readInto(bytes.data(), m_position, static_cast<long>(length));
+    bytes.resize(static_cast<unsigned int>(read));
+    m_position += read;
+    return bytes;
 }
 
 void CheckedStream::writeBlock(const TagLib::ByteVector& data) {
