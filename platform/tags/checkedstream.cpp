@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@ constexpr long chunkSize = 1 << 20;
 // Reads longer than this are held to what the file has left, as TagLib's own stream does:
 // a damaged header may claim far more.
 constexpr unsigned long unheldRead = 1024;
+// Reads shorter than this are served from a block of this size read ahead.
+constexpr long aheadSize = 4096;
 
 } // namespace
 
@@ -47,7 +50,24 @@ QByteArray CheckedStream::readAt(long position, long length) {
     return bytes;
 }
 
+long CheckedStream::readThroughAhead(char* into, long position, long length) {
+    if (length >= aheadSize) return readInto(into, position, length);
+    if (position < m_aheadAt || position + length > m_aheadAt + m_ahead.size()) {
+        m_ahead = readAt(position, aheadSize);
+        m_aheadAt = position;
+    }
+    const long available = std::clamp<long>(m_aheadAt + m_ahead.size() - position, 0, length);
+    std::memcpy(into, m_ahead.constData() + (position - m_aheadAt), static_cast<size_t>(available));
+    return available;
+}
+
+void CheckedStream::changed() {
+    m_ahead.clear();
+    m_length.reset();
+}
+
 void CheckedStream::writeAt(long position, const char* data, long length) {
+    changed();
     long done = 0;
     while (done < length) {
         const ssize_t written =
@@ -65,7 +85,7 @@ TagLib::ByteVector CheckedStream::readBlock(unsigned long length) {
     if (length > unheldRead)
         length = std::min(length, static_cast<unsigned long>(std::max(0L, this->length() - m_position)));
     TagLib::ByteVector bytes(static_cast<unsigned int>(length));
-    const long read = readInto(bytes.data(), m_position, static_cast<long>(length));
+    const long read = readThroughAhead(bytes.data(), m_position, static_cast<long>(length));
     bytes.resize(static_cast<unsigned int>(read));
     m_position += read;
     return bytes;
@@ -118,12 +138,15 @@ void CheckedStream::seek(long offset, Position p) {
 }
 
 long CheckedStream::length() {
+    if (m_length) return *m_length;
     struct stat status {};
     if (!isOpen() || ::fstat(m_descriptor, &status) != 0) return 0;
-    return static_cast<long>(status.st_size);
+    m_length = static_cast<long>(status.st_size);
+    return *m_length;
 }
 
 void CheckedStream::truncate(long length) {
+    changed();
     if (isOpen() && ::ftruncate(m_descriptor, length) != 0) m_failed = true;
 }
 

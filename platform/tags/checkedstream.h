@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include <taglib/tiostream.h>
 
 namespace tags {
@@ -10,7 +12,8 @@ namespace tags {
 // A file that TagLib reads and writes through its descriptor, remembering whether any
 // read or write fell short: TagLib's own file stream says nothing when the disk is full,
 // and its save then reports success over a truncated file. Its position is kept in memory,
-// so a seek costs no call to the system.
+// so a seek costs no call to the system, and the many short reads of a tag's headers are
+// served from one block read ahead.
 class CheckedStream : public TagLib::IOStream {
 public:
     enum class Opening {
@@ -42,7 +45,10 @@ private:
     // Reads up to `length` bytes at `position` into `into`; the number read.
     long readInto(char* into, long position, long length);
     QByteArray readAt(long position, long length);
+    // As readInto, a short read from the block read ahead.
+    long readThroughAhead(char* into, long position, long length);
     void writeAt(long position, const char* data, long length);
+    void changed();
     // Moves the bytes from `from` to the end of the file so that they begin at `to`.
     void moveTail(long from, long to);
 
@@ -50,6 +56,11 @@ private:
     int m_descriptor = -1;
     bool m_readOnly = false;
     long m_position = 0;
+    // The bytes last read ahead, from the file's position m_aheadAt, and the file's length
+    // once asked for; both dropped at any change.
+    QByteArray m_ahead;
+    long m_aheadAt = 0;
+    std::optional<long> m_length;
     bool m_failed = false;
 };
 
