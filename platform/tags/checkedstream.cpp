@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,31 +13,61 @@ namespace tags {
 namespace {
 
 constexpr long chunkSize = 1 << 20;
+// Reads longer than this are held to what the file has left, as TagLib's own stream does:
+// a damaged header may claim far more.
+constexpr unsigned long unheldRead = 1024;
+// Reads shorter than this are served from a block of this size read ahead.
+constexpr long aheadSize = 4096;
 
 } // namespace
 
-CheckedStream::CheckedStream(const QString& path)
-    : m_name(QFile::encodeName(path)), m_descriptor(::open(m_name.constData(), O_RDWR | O_CLOEXEC)) {}
+CheckedStream::CheckedStream(const QString& path, Opening opening)
+    : m_name(QFile::encodeName(path)), m_descriptor(::open(m_name.constData(), O_RDWR | O_CLOEXEC)) {
+    if (m_descriptor >= 0 || opening != Opening::ReadWriteWherePermitted) return;
+    m_descriptor = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC);
+    m_readOnly = true;
+}
 
 CheckedStream::~CheckedStream() {
     if (m_descriptor >= 0) ::close(m_descriptor);
 }
 
-QByteArray CheckedStream::readAt(long position, long length) {
-    QByteArray bytes(length, Qt::Uninitialized);
+long CheckedStream::readInto(char* into, long position, long length) {
     long done = 0;
     while (done < length) {
         const ssize_t read =
-            ::pread(m_descriptor, bytes.data() + done, static_cast<size_t>(length - done), position + done);
+            ::pread(m_descriptor, into + done, static_cast<size_t>(length - done), position + done);
         if (read < 0) m_failed = true;
         if (read <= 0) break;
         done += read;
     }
-    bytes.truncate(done);
+    return done;
+}
+
+QByteArray CheckedStream::readAt(long position, long length) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    bytes.truncate(readInto(bytes.data(), position, length));
     return bytes;
 }
 
+long CheckedStream::readThroughAhead(char* into, long position, long length) {
+    if (length >= aheadSize) return readInto(into, position, length);
+    if (position < m_aheadAt || position + length > m_aheadAt + m_ahead.size()) {
+        m_ahead = readAt(position, aheadSize);
+        m_aheadAt = position;
+    }
+    const long available = std::clamp<long>(m_aheadAt + m_ahead.size() - position, 0, length);
+    std::memcpy(into, m_ahead.constData() + (position - m_aheadAt), static_cast<size_t>(available));
+    return available;
+}
+
+void CheckedStream::changed() {
+    m_ahead.clear();
+    m_length.reset();
+}
+
 void CheckedStream::writeAt(long position, const char* data, long length) {
+    changed();
     long done = 0;
     while (done < length) {
         const ssize_t written =
@@ -51,9 +82,13 @@ void CheckedStream::writeAt(long position, const char* data, long length) {
 
 TagLib::ByteVector CheckedStream::readBlock(unsigned long length) {
     if (!isOpen()) return {};
-    const QByteArray bytes = readAt(m_position, static_cast<long>(length));
-    m_position += bytes.size();
-    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
+    if (length > unheldRead)
+        length = std::min(length, static_cast<unsigned long>(std::max(0L, this->length() - m_position)));
+    TagLib::ByteVector bytes(static_cast<unsigned int>(length));
+    const long read = readThroughAhead(bytes.data(), m_position, static_cast<long>(length));
+    bytes.resize(static_cast<unsigned int>(read));
+    m_position += read;
+    return bytes;
 }
 
 void CheckedStream::writeBlock(const TagLib::ByteVector& data) {
@@ -103,12 +138,15 @@ void CheckedStream::seek(long offset, Position p) {
 }
 
 long CheckedStream::length() {
+    if (m_length) return *m_length;
     struct stat status {};
     if (!isOpen() || ::fstat(m_descriptor, &status) != 0) return 0;
-    return static_cast<long>(status.st_size);
+    m_length = static_cast<long>(status.st_size);
+    return *m_length;
 }
 
 void CheckedStream::truncate(long length) {
+    changed();
     if (isOpen() && ::ftruncate(m_descriptor, length) != 0) m_failed = true;
 }
 

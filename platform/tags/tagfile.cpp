@@ -1,6 +1,7 @@
 #include "platform/tags/tagfile.h"
 
 #include "platform/tags/asftagfile.h"
+#include "platform/tags/checkedstream.h"
 #include "platform/tags/flactagfile.h"
 #include "platform/tags/mp4tagfile.h"
 #include "platform/tags/mpegtagfile.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <taglib/tfile.h>
-#include <taglib/tfilestream.h>
 
 namespace tags {
 
@@ -47,7 +47,8 @@ TagFile::TagFile(std::unique_ptr<TagLib::IOStream> stream) : m_stream(std::move(
 TagFile::~TagFile() = default;
 
 std::unique_ptr<TagFile> TagFile::open(const QString& path, ResultCode& result) {
-    return open(std::make_unique<TagLib::FileStream>(QFile::encodeName(path).constData()), path, result);
+    return open(std::make_unique<CheckedStream>(path, CheckedStream::Opening::ReadWriteWherePermitted), path,
+                result);
 }
 
 std::unique_ptr<TagFile> TagFile::open(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf,

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using tags::ResultCode;
 using tags::TagComponent;
 
@@ -264,6 +266,23 @@ TEST(TagComponentTest, AFolderIsNoFileToOpen) {
     TagComponent component;
     EXPECT_EQ(component.ReadAttributes(folder), ResultCode::FailedToOpenFile);
     EXPECT_EQ(component.AddAttribute(folder, "Title", "x"), ResultCode::FailedToOpenFile);
+}
+
+// A file the user may read but not write is read like any other, and a change is refused.
+TEST(TagComponentTest, AFileWithoutWritePermissionIsReadAndNotWritten) {
+    const QString path = copyFixture("blank.mp3");
+    TagComponent component;
+    ASSERT_EQ(component.AddAttribute(path, "Title", "Kept"), ResultCode::Success);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        GTEST_SKIP() << "the permissions do not hold for this user";
+    const QByteArray before = fileBytes(path);
+    EventRecorder events(component);
+
+    EXPECT_EQ(component.ReadAttributes(path), ResultCode::Success);
+    EXPECT_EQ(namesAndValues(events.tags), (QList<std::pair<QString, QString>>{{"Title", "Kept"}}));
+    EXPECT_EQ(component.AddAttribute(path, "Author", "x"), ResultCode::ErrorWritingFile);
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST(TagComponentTest, UnknownNamesAndUnusablePicturesAreRefused) {
