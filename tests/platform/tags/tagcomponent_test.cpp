@@ -9,7 +9,6 @@
 
 #include <memory>
 
-#include <unistd.h>
 
 using tags::ResultCode;
 using tags::TagComponent;
@@ -273,10 +272,9 @@ TEST(TagComponentTest, AFileWithoutWritePermissionIsReadAndNotWritten) {
     const QString path = copyFixture("blank.mp3");
     TagComponent component;
     ASSERT_EQ(component.AddAttribute(path, "Title", "Kept"), ResultCode::Success);
-    QFile::setPermissions(path, QFile::ReadOwner);
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
-        GTEST_SKIP() << "the permissions do not hold for this user";
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
     const QByteArray before = fileBytes(path);
+    const testenv::AsOrdinaryUser user;
     EventRecorder events(component);
 
     EXPECT_EQ(component.ReadAttributes(path), ResultCode::Success);
