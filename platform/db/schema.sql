@@ -28,7 +28,8 @@ CREATE INDEX SongPath ON Song (Path);
 CREATE INDEX SongRootPath ON Song (RootPath);
 CREATE INDEX SongGenre ON Song (Genre);
 CREATE INDEX SongRank ON Song (Rank);
-CREATE INDEX SongArtist ON Song (Artist);
+-- Rank beside Artist: the top artists' sums are read from this index alone.
+CREATE INDEX SongArtist ON Song (Artist, Rank);
 
 CREATE TABLE Settings (
     Setting TEXT COLLATE VARLOW_NOCASE,

@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dialect.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlfunctions.h"
 #include "platform/db/textcompare.h"
 #include "tables/song.h"
 #include "tests/support/testenv.h"
@@ -67,7 +68,7 @@ QString olderSchema() {
     QString sql =
         QString::fromUtf8(db::schemaSql).replace(QStringLiteral("VARLOW_NOCASE"), QStringLiteral("NOCASE"));
     for (const char* index :
-         {"CREATE INDEX SongRank ON Song (Rank);", "CREATE INDEX SongArtist ON Song (Artist);"})
+         {"CREATE INDEX SongRank ON Song (Rank);", "CREATE INDEX SongArtist ON Song (Artist, Rank);"})
         sql.remove(QString::fromLatin1(index));
     return sql;
 }
@@ -286,6 +287,47 @@ TEST(TextCollation, AnInterruptedConversionLeavesTheLibraryAsItWas) {
     Stock stock(path);
     EXPECT_EQ(stock.rows("SELECT count(*) FROM Song WHERE Genre = 'x'"),
               QStringList{"error: no such collation sequence: VARLOW_NOCASE"});
+}
+
+QString indexText(const QString& path, const QString& index) {
+    return Stock(path)
+        .rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(index))
+        .value(0);
+}
+
+// A schema found up to date is not looked at again while the file declares the same, but
+// another writer's change to it is seen: an index it dropped is made again, and one it
+// defined otherwise (as the previous version defined the Artist index) is made again as
+// the schema defines it, every row kept.
+TEST(TextCollation, AnIndexAnotherWriterDroppedOrDefinedOtherwiseIsMadeAgain) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    {
+        auto library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+        for (const QString& album : albums)
+            ASSERT_TRUE(library->Execute(trackInsert(album, 1)));
+        ASSERT_TRUE(library->Execute("UPDATE Song SET Rank = ID"));
+    }
+    const QString schemaArtist = indexText(path, "SongArtist");
+    ASSERT_EQ(schemaArtist, "CREATE INDEX SongArtist ON Song (Artist, Rank)");
+    const QStringList before = contents(path);
+    {
+        Stock other(path);
+        sqlite3_create_collation(other.db, db::textCollation, SQLITE_UTF8, nullptr, collateAsOlderVersions);
+        other.run("DROP INDEX SongRank; DROP INDEX SongArtist; CREATE INDEX SongArtist ON Song (Artist);");
+    }
+    {
+        auto library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+        EXPECT_EQ(column(*library, "PRAGMA integrity_check"), QStringList{"ok"});
+        const QStringList plan =
+            column(*library, "EXPLAIN QUERY PLAN " + db::dialect::translate(songs::topArtists()), 3);
+        EXPECT_TRUE(plan.join(u'\n').contains("COVERING INDEX SongArtist")) << qPrintable(plan.join(u'\n'));
+    }
+    EXPECT_EQ(indexText(path, "SongArtist"), schemaArtist);
+    EXPECT_EQ(indexText(path, "SongRank"), "CREATE INDEX SongRank ON Song (Rank)");
+    EXPECT_EQ(contents(path), before);
 }
 
 } // namespace
