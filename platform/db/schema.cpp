@@ -367,19 +367,6 @@ bool addIndexes(Connection& library, QString* error) {
     return true;
 }
 
-// Every text of the file's schema (tables, indexes), in the order the file holds them;
-// nullopt when it could not be read.
-std::optional<QByteArray> declaredSchema(Connection& library) {
-    Statement rows(library.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
-    QByteArray declared;
-    while (rows.next()) {
-        for (int column = 0; column < 4; ++column)
-            declared += rows.text(column).toUtf8() + '\0';
-    }
-    if (!rows.error().isEmpty()) return std::nullopt;
-    return declared;
-}
-
 // The schema texts found up to date in this process. What the check looks at (tables,
 // columns, their collations, the indexes) is all in that text, so a file that still
 // declares the same text, whoever wrote it since, needs no second look; any change of
@@ -411,6 +398,15 @@ bool upgrade(Connection& library, QString* error) {
            addIndexes(library, error);
 }
 
+bool upgradeInOneTransaction(Connection& library, QString* error) {
+    // Another program may be upgrading the same file: what is missing is looked at again
+    // once the file is ours.
+    if (!library.execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+    if (upgrade(library, error) && library.execute(QStringLiteral("COMMIT"), error)) return true;
+    library.execute(QStringLiteral("ROLLBACK"), nullptr);
+    return false;
+}
+
 } // namespace
 
 QStringList schemaStatementsFor(const QString& table) {
@@ -438,19 +434,30 @@ bool comparesAsText(const QString& column) {
     return found;
 }
 
-bool upgradeSchema(Connection& library, QString* error) {
-    const std::optional<QByteArray> declared = declaredSchema(library);
-    if (declared && upToDateSchemas().contains(*declared)) return true;
-    if (!lacksAnything(library)) {
-        if (declared) upToDateSchemas().insert(*declared);
-        return true;
+std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error) {
+    Statement rows(library.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+    DeclaredSchema declared;
+    while (rows.next()) {
+        if (rows.text(0) == QLatin1String("table")) declared.tables << rows.text(1);
+        for (int column = 0; column < 4; ++column)
+            declared.text += rows.text(column).toUtf8() + '\0';
     }
-    // Another program may be upgrading the same file: what is missing is looked at again
-    // once the file is ours.
-    if (!library.execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
-    if (upgrade(library, error) && library.execute(QStringLiteral("COMMIT"), error)) return true;
-    library.execute(QStringLiteral("ROLLBACK"), nullptr);
-    return false;
+    if (rows.error().isEmpty()) return declared;
+    setError(error, rows.error());
+    return std::nullopt;
+}
+
+bool upgradeSchema(Connection& library, QString* error) {
+    if (const std::optional<DeclaredSchema> declared = declaredSchema(library))
+        return upgradeSchema(library, *declared, error);
+    return !lacksAnything(library) || upgradeInOneTransaction(library, error);
+}
+
+bool upgradeSchema(Connection& library, const DeclaredSchema& declared, QString* error) {
+    if (upToDateSchemas().contains(declared.text)) return true;
+    if (lacksAnything(library)) return upgradeInOneTransaction(library, error);
+    upToDateSchemas().insert(declared.text);
+    return true;
 }
 
 } // namespace db

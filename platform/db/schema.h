@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <optional>
 
 namespace db {
 
@@ -18,6 +21,16 @@ QStringList schemaStatementsFor(const QString& table);
 // compares as text through its indexes.
 bool comparesAsText(const QString& column);
 
+// The schema as the file declares it: the text of every table and index, in the order the
+// file holds them, and the names of its tables.
+struct DeclaredSchema {
+    QByteArray text;
+    QStringList tables;
+};
+
+// Reads it; nullopt (and *error set) when the file cannot be read as a database.
+std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error = nullptr);
+
 // Brings a library written by an older version up to the schema: a table of the schema
 // that the file lacks is made, a column that a table lacks is added (in Settings with the
 // template's value), a column of the schema declared under another collation (older
@@ -29,5 +42,7 @@ bool comparesAsText(const QString& column);
 // could not be changed, and then the file is as it was. A schema found up to date once in
 // this process is not looked at again while the file declares the very same text.
 bool upgradeSchema(Connection& library, QString* error = nullptr);
+// The same, for a library whose declared schema was just read.
+bool upgradeSchema(Connection& library, const DeclaredSchema& declared, QString* error = nullptr);
 
 } // namespace db
