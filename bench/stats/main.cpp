@@ -12,7 +12,6 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "platform/db/database.h"
-#include "platform/db/schema.h"
 #include "platform/shell/shell.h"
 #include "windows/Statistics.h"
 #include "windows/reportpages.h"
@@ -118,26 +117,6 @@ bool buildLibrary(const QString& library, const QStringList& covers, int albums)
         }
     }
     return db->CommitTrans();
-}
-
-// The library's rows in a file of the same schema under SQLite's own NOCASE, as plain
-// SQLite can read them: it refuses the library's own collation, which is the program's.
-bool copyForPlain(const QString& library, const QString& plain) {
-    QFile::remove(plain);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(plain).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
-    const QString schema =
-        QString::fromUtf8(db::schemaSql).replace(QStringLiteral("VARLOW_NOCASE"), QStringLiteral("NOCASE"));
-    const QString copy = QStringLiteral("ATTACH DATABASE '%1' AS source; INSERT INTO Song SELECT * FROM "
-                                        "source.Song; DETACH DATABASE source;")
-                             .arg(db::SqlQuote(library));
-    const bool copied =
-        sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, copy.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!copied) std::fprintf(stderr, "could not copy the rows for plain SQLite: %s\n", sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return copied;
 }
 
 // The library read on plain SQLite, every column of every row taken as text. A query it
@@ -301,7 +280,7 @@ int main(int argc, char** argv) {
                 albumCount * tracksPerAlbum, albumCount, albumCount / albumsPerArtist,
                 building.nsecsElapsed() / 1e6);
     const QString plain = desktop.home() + QStringLiteral("/plain.dat");
-    if (!copyForPlain(library, plain)) return 1;
+    if (!bench::copyForPlain(library, plain)) return 1;
     const QString largeLibrary =
         QCoreApplication::applicationDirPath() + QStringLiteral("/stats-library/tracks.dat");
     const auto makeLarge = [](const QString& path) {
