@@ -5,7 +5,8 @@
 // window decodes them and on the worker threads as the window does. The rebuild is held
 // against the same work done plainly, the album query and the page's decoding ((a) + (e));
 // the page forward against its decoding. The passes of the five alternate, each at least
-// half a second; the ratios come last.
+// half a second; the ratios come last. Plain SQLite reads a copy of the rows whose schema
+// names its own NOCASE, as it refuses the library's collation.
 #include "app/form1.h"
 #include "app/modules.h"
 #include "platform/db/database.h"
@@ -28,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -36,12 +38,16 @@ constexpr int rounds = 5;
 constexpr double allowedRebuild = 3;
 constexpr double allowedPage = 1.5;
 
-// The album query as plain SQLite runs it, every name read as text.
-int plainAlbumQuery(const QString& library) {
+// The album query as plain SQLite runs it, every name read as text, on the copy of the
+// rows plain SQLite can read.
+int plainAlbumQuery(const QString& plain) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(library.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(plain.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, songs::albumNames().toUtf8().constData(), -1, &query, nullptr);
+    if (sqlite3_prepare_v2(db, songs::albumNames().toUtf8().constData(), -1, &query, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "plain SQLite cannot run the album query: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
     int named = 0;
     while (sqlite3_step(query) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
@@ -101,7 +107,9 @@ int main(int argc, char** argv) {
     std::printf("main window: %d cover slots, shown\n", main.X);
 
     const QString library = desktop.library();
-    const auto query = bench::timed([&library] { plainAlbumQuery(library); });
+    const QString plain = desktop.home() + QStringLiteral("/plain.dat");
+    if (!bench::copyForPlain(library, plain)) return 1;
+    const auto query = bench::timed([&plain] { plainAlbumQuery(plain); });
     const auto lister = bench::timed([&main] { main.albumlister(); });
     const auto rebuild = bench::timed([&main] {
         main.unloader();

@@ -2,7 +2,8 @@
 // in 10,000 albums by 2,500 artists, two in five tracks played: the window's fill (from
 // its opening to the figures being in, covers included) against its queries run on
 // plain SQLite, and each page's writing against reading the same rows on plain SQLite and
-// writing them out as a file the same way.
+// writing them out as a file the same way. Plain SQLite reads a copy of the rows whose
+// schema names its own NOCASE, as it refuses the program's collation.
 // Then the window's opening on a library of the same shape ten times as large (1,000,000
 // tracks by 25,000 artists, kept beside this program between runs), against its target
 // of half a second. The ratios and the target come last.
@@ -33,6 +34,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -117,7 +119,8 @@ bool buildLibrary(const QString& library, const QStringList& covers, int albums)
     return db->CommitTrans();
 }
 
-// The library read on plain SQLite, every column of every row taken as text.
+// The library read on plain SQLite, every column of every row taken as text. A query it
+// cannot run ends the benchmark: a baseline that did nothing would flatter.
 class Raw {
 public:
     explicit Raw(const QString& path) {
@@ -131,8 +134,7 @@ public:
     // to go on. Returns the number of rows read.
     int rows(const char* sql, const std::function<bool(sqlite3_stmt*)>& row = {},
              const QByteArray& parameter = {}) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+        sqlite3_stmt* statement = prepared(sql);
         if (!parameter.isNull())
             sqlite3_bind_text(statement, 1, parameter.constData(), int(parameter.size()), SQLITE_STATIC);
         int count = 0;
@@ -150,8 +152,7 @@ public:
     }
     // Row counting reads no values, as the statistics' counts need none.
     int count(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+        sqlite3_stmt* statement = prepared(sql);
         int count = 0;
         while (sqlite3_step(statement) == SQLITE_ROW)
             ++count;
@@ -170,6 +171,13 @@ public:
     QByteArray text; // every value read, a line each
 
 private:
+    sqlite3_stmt* prepared(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) return statement;
+        std::fprintf(stderr, "plain SQLite cannot run \"%s\": %s\n", sql, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+
     sqlite3* db = nullptr;
 };
 
@@ -271,6 +279,8 @@ int main(int argc, char** argv) {
     std::printf("library: %d tracks in %d albums by %d artists, built in %.0f ms\n",
                 albumCount * tracksPerAlbum, albumCount, albumCount / albumsPerArtist,
                 building.nsecsElapsed() / 1e6);
+    const QString plain = desktop.home() + QStringLiteral("/plain.dat");
+    if (!bench::copyForPlain(library, plain)) return 1;
     const QString largeLibrary =
         QCoreApplication::applicationDirPath() + QStringLiteral("/stats-library/tracks.dat");
     const auto makeLarge = [](const QString& path) {
@@ -296,7 +306,7 @@ int main(int argc, char** argv) {
                     measures.back().result.baseline * 1000, measures.back().result.ours * 1000);
         std::fflush(stdout);
     };
-    measure("statistics fill", bench::timed([&] { rawFill(library); }), [&] { return windowFill(main); });
+    measure("statistics fill", bench::timed([&] { rawFill(plain); }), [&] { return windowFill(main); });
 
     // The artists page is written by the window's "Top 30 Artists", which first gathers
     // every artist's plays into the main window's lists.
@@ -304,13 +314,13 @@ int main(int argc, char** argv) {
     while (!window.Picture6->isHidden())
         QCoreApplication::processEvents();
     const QString page = desktop.home() + QStringLiteral("/plain.htm");
-    measure("topartists.htm", bench::timed([&] { rawArtists(library, page); }),
+    measure("topartists.htm", bench::timed([&] { rawArtists(plain, page); }),
             bench::timed([&] { window.Command2->click(); }));
-    measure("topgenres.htm", bench::timed([&] { rawGenres(library, page); }),
+    measure("topgenres.htm", bench::timed([&] { rawGenres(plain, page); }),
             bench::timed([] { app::topgenrespage(); }));
-    measure("albums.htm", bench::timed([&] { rawAlbums(library, page); }),
+    measure("albums.htm", bench::timed([&] { rawAlbums(plain, page); }),
             bench::timed([] { app::albumspage(); }));
-    measure("topsongs.htm", bench::timed([&] { rawSongs(library, page); }),
+    measure("topsongs.htm", bench::timed([&] { rawSongs(plain, page); }),
             bench::timed([] { app::topsongspage(); }));
 
     forms::Unload(window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
 #include "platform/shell/shell.h"
 
 #include <QColor>
@@ -11,7 +12,10 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
+
+#include <sqlite3.h>
 
 // The benchmark library: 100,000 tracks in 10,000 albums of ten tracks, shaped like a
 // real collection (artists spread over the alphabet, twenty genres, a few hundred
@@ -140,6 +144,26 @@ inline QStringList keptCovers(const QString& folder) {
     for (int i = 0; i < coverCount; ++i)
         covers << coverPath(folder, i);
     return covers;
+}
+
+// The library's rows in a file of the same schema under SQLite's own NOCASE, as plain
+// SQLite can read them: it refuses the library's own collation, which is the program's.
+inline bool copyForPlain(const QString& library, const QString& plain) {
+    QFile::remove(plain);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(plain).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    const QString schema =
+        QString::fromUtf8(db::schemaSql).replace(QStringLiteral("VARLOW_NOCASE"), QStringLiteral("NOCASE"));
+    const QString copy = QStringLiteral("ATTACH DATABASE '%1' AS source; INSERT INTO Song SELECT * FROM "
+                                        "source.Song; DETACH DATABASE source;")
+                             .arg(db::SqlQuote(library));
+    const bool copied =
+        sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, copy.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!copied) std::fprintf(stderr, "could not copy the rows for plain SQLite: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return copied;
 }
 
 } // namespace bench

@@ -76,22 +76,20 @@ Database::~Database() = default;
 std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* error) {
     std::shared_ptr<Connection> connection = Connection::open(path, Connection::Mode::Existing, error);
     if (!connection) return nullptr;
-    Statement check(
-        connection->handle(),
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Song' COLLATE NOCASE"));
-    if (!check.next()) {
-        if (check.error().isEmpty())
+    QString failure;
+    const std::optional<DeclaredSchema> schema = declaredSchema(*connection, &failure);
+    if (!schema || !schema->tables.contains(QStringLiteral("Song"), Qt::CaseInsensitive)) {
+        if (failure.isEmpty())
             setError(error, QStringLiteral("'%1' is not a Varlow library.").arg(path));
         else if (namedCause(connection->handle()))
-            setError(error, QStringLiteral("Could not open '%1': %2").arg(path, check.error()));
+            setError(error, QStringLiteral("Could not open '%1': %2").arg(path, failure));
         else
-            setError(error, QStringLiteral("'%1' is not a Varlow library: %2").arg(path, check.error()));
+            setError(error, QStringLiteral("'%1' is not a Varlow library: %2").arg(path, failure));
         return nullptr;
     }
-    check.reset(); // a collation is only defined while no statement runs
     // A library of an older version gets what it lacks; one that cannot be written (or is
     // held by another program) is read as it is, as that version read it.
-    if (!upgradeSchema(*connection)) readAsOlderVersions(connection->handle());
+    if (!upgradeSchema(*connection, *schema)) readAsOlderVersions(connection->handle());
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 

@@ -214,9 +214,11 @@ struct Recordset::Impl final : PendingRead {
     int indexOf(const QString& name) const {
         for (size_t i = 0; i < columns.size(); ++i) {
             // Names of another length differ whatever their case: most columns are passed over
-            // without comparing them letter by letter.
-            if (columns[i].name.size() == name.size() &&
-                columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            // without comparing them letter by letter; a name spelt as the query spells it
+            // is found without folding either.
+            const QString& column = columns[i].name;
+            if (column.size() == name.size() &&
+                (column == name || column.compare(name, Qt::CaseInsensitive) == 0))
                 return int(i);
         }
         return -1;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <mutex>
 #include <sqlite3.h>
 
 namespace db {
@@ -133,20 +134,29 @@ bool declaredOtherwise(Connection& library, const Table& table, const Column& co
                .compare(column.collation, Qt::CaseInsensitive) != 0;
 }
 
-// The names of the library's indexes, in lower case.
-QSet<QString> indexesIn(Connection& library) {
-    QSet<QString> names;
+// The library's indexes: their texts by their names in lower case.
+QHash<QString, QString> indexesIn(Connection& library) {
+    QHash<QString, QString> found;
     Statement indexes(library.handle(),
-                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+                      QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"));
     while (indexes.next())
-        names.insert(indexes.column(0).value_or(QVariant()).toString().toLower());
-    return names;
+        found.insert(indexes.text(0).toLower(), indexes.text(1));
+    return found;
 }
 
-bool lacksIndex(const QSet<QString>& present) {
+// Whether the library has the index under the schema's definition. An index of the same
+// name defined otherwise is one of an older library (or another program's) and is made
+// again; the text compares without regard to case and spacing, as SQLite reads it.
+bool hasAsDefined(const QHash<QString, QString>& present, const Index& index) {
+    const auto found = present.constFind(index.name.toLower());
+    return found != present.constEnd() &&
+           found->simplified().compare(index.sql.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+bool lacksIndex(const QHash<QString, QString>& present) {
     for (const Table& table : schemaTables())
         for (const Index& index : table.indexes)
-            if (!present.contains(index.name.toLower())) return true;
+            if (!hasAsDefined(present, index)) return true;
     return false;
 }
 
@@ -341,17 +351,60 @@ bool convertCollations(Connection& library, QString* error) {
     return true;
 }
 
+bool makeIndex(Connection& library, const QHash<QString, QString>& present, const Index& index,
+               QString* error) {
+    if (present.contains(index.name.toLower()) &&
+        !library.execute(QStringLiteral("DROP INDEX %1").arg(quoteName(index.name)), error))
+        return false;
+    return library.execute(index.sql, error);
+}
+
 bool addIndexes(Connection& library, QString* error) {
-    const QSet<QString> present = indexesIn(library);
+    const QHash<QString, QString> present = indexesIn(library);
     for (const Table& table : schemaTables())
         for (const Index& index : table.indexes)
-            if (!present.contains(index.name.toLower()) && !library.execute(index.sql, error)) return false;
+            if (!hasAsDefined(present, index) && !makeIndex(library, present, index, error)) return false;
     return true;
+}
+
+// The schema texts found up to date in this process. What the check looks at (tables,
+// columns, their collations, the indexes) is all in that text, so a file that still
+// declares the same text, whoever wrote it since, needs no second look; any change of
+// its schema by any writer changes the text and brings the full check back. Libraries
+// are opened for every operation, from several threads.
+class UpToDateSchemas {
+public:
+    bool contains(const QByteArray& declared) {
+        const std::scoped_lock lock(mutex);
+        return known.contains(declared);
+    }
+    void insert(const QByteArray& declared) {
+        const std::scoped_lock lock(mutex);
+        known.insert(declared);
+    }
+
+private:
+    std::mutex mutex;
+    QSet<QByteArray> known;
+};
+
+UpToDateSchemas& upToDateSchemas() {
+    static UpToDateSchemas schemas;
+    return schemas;
 }
 
 bool upgrade(Connection& library, QString* error) {
     return addTablesAndColumns(library, error) && convertCollations(library, error) &&
            addIndexes(library, error);
+}
+
+bool upgradeInOneTransaction(Connection& library, QString* error) {
+    // Another program may be upgrading the same file: what is missing is looked at again
+    // once the file is ours.
+    if (!library.execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+    if (upgrade(library, error) && library.execute(QStringLiteral("COMMIT"), error)) return true;
+    library.execute(QStringLiteral("ROLLBACK"), nullptr);
+    return false;
 }
 
 } // namespace
@@ -381,14 +434,30 @@ bool comparesAsText(const QString& column) {
     return found;
 }
 
+std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error) {
+    Statement rows(library.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+    DeclaredSchema declared;
+    while (rows.next()) {
+        if (rows.text(0) == QLatin1String("table")) declared.tables << rows.text(1);
+        for (int column = 0; column < 4; ++column)
+            declared.text += rows.text(column).toUtf8() + '\0';
+    }
+    if (rows.error().isEmpty()) return declared;
+    setError(error, rows.error());
+    return std::nullopt;
+}
+
 bool upgradeSchema(Connection& library, QString* error) {
-    if (!lacksAnything(library)) return true;
-    // Another program may be upgrading the same file: what is missing is looked at again
-    // once the file is ours.
-    if (!library.execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
-    if (upgrade(library, error) && library.execute(QStringLiteral("COMMIT"), error)) return true;
-    library.execute(QStringLiteral("ROLLBACK"), nullptr);
-    return false;
+    if (const std::optional<DeclaredSchema> declared = declaredSchema(library))
+        return upgradeSchema(library, *declared, error);
+    return !lacksAnything(library) || upgradeInOneTransaction(library, error);
+}
+
+bool upgradeSchema(Connection& library, const DeclaredSchema& declared, QString* error) {
+    if (upToDateSchemas().contains(declared.text)) return true;
+    if (lacksAnything(library)) return upgradeInOneTransaction(library, error);
+    upToDateSchemas().insert(declared.text);
+    return true;
 }
 
 } // namespace db

@@ -28,7 +28,10 @@ CREATE INDEX SongPath ON Song (Path);
 CREATE INDEX SongRootPath ON Song (RootPath);
 CREATE INDEX SongGenre ON Song (Genre);
 CREATE INDEX SongRank ON Song (Rank);
-CREATE INDEX SongArtist ON Song (Artist);
+-- Rank beside Artist: the top artists' sums are read from this index alone. ID keeps each
+-- artist's rows in the order of an index on Artist alone, which the artists' lists, their
+-- ties and the spelling each shows rely on.
+CREATE INDEX SongArtist ON Song (Artist, ID, Rank);
 
 CREATE TABLE Settings (
     Setting TEXT COLLATE VARLOW_NOCASE,

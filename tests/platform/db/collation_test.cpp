@@ -4,7 +4,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dialect.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlfunctions.h"
+#include "platform/db/statement.h"
 #include "platform/db/textcompare.h"
+#include "platform/random/random.h"
 #include "tables/song.h"
 #include "tests/support/testenv.h"
 
@@ -67,7 +70,7 @@ QString olderSchema() {
     QString sql =
         QString::fromUtf8(db::schemaSql).replace(QStringLiteral("VARLOW_NOCASE"), QStringLiteral("NOCASE"));
     for (const char* index :
-         {"CREATE INDEX SongRank ON Song (Rank);", "CREATE INDEX SongArtist ON Song (Artist);"})
+         {"CREATE INDEX SongRank ON Song (Rank);", "CREATE INDEX SongArtist ON Song (Artist, ID, Rank);"})
         sql.remove(QString::fromLatin1(index));
     return sql;
 }
@@ -286,6 +289,102 @@ TEST(TextCollation, AnInterruptedConversionLeavesTheLibraryAsItWas) {
     Stock stock(path);
     EXPECT_EQ(stock.rows("SELECT count(*) FROM Song WHERE Genre = 'x'"),
               QStringList{"error: no such collation sequence: VARLOW_NOCASE"});
+}
+
+QString indexText(const QString& path, const QString& index) {
+    return Stock(path)
+        .rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(index))
+        .value(0);
+}
+
+// A schema found up to date is not looked at again while the file declares the same, but
+// another writer's change to it is seen: an index it dropped is made again, and one it
+// defined otherwise (as the previous version defined the Artist index) is made again as
+// the schema defines it, every row kept.
+TEST(TextCollation, AnIndexAnotherWriterDroppedOrDefinedOtherwiseIsMadeAgain) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    {
+        auto library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+        for (const QString& album : albums)
+            ASSERT_TRUE(library->Execute(trackInsert(album, 1)));
+        ASSERT_TRUE(library->Execute("UPDATE Song SET Rank = ID"));
+    }
+    const QString schemaArtist = indexText(path, "SongArtist");
+    ASSERT_EQ(schemaArtist, "CREATE INDEX SongArtist ON Song (Artist, ID, Rank)");
+    const QStringList before = contents(path);
+    {
+        Stock other(path);
+        sqlite3_create_collation(other.db, db::textCollation, SQLITE_UTF8, nullptr, collateAsOlderVersions);
+        other.run("DROP INDEX SongRank; DROP INDEX SongArtist; CREATE INDEX SongArtist ON Song (Artist);");
+    }
+    {
+        auto library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+        EXPECT_EQ(column(*library, "PRAGMA integrity_check"), QStringList{"ok"});
+        const QStringList plan =
+            column(*library, "EXPLAIN QUERY PLAN " + db::dialect::translate(songs::topArtists()), 3);
+        EXPECT_TRUE(plan.join(u'\n').contains("COVERING INDEX SongArtist")) << qPrintable(plan.join(u'\n'));
+    }
+    EXPECT_EQ(indexText(path, "SongArtist"), schemaArtist);
+    EXPECT_EQ(indexText(path, "SongRank"), "CREATE INDEX SongRank ON Song (Rank)");
+    EXPECT_EQ(contents(path), before);
+}
+
+// Every row of the query as the library's own connection reads it, columns joined by "|",
+// the file's schema left as it is.
+QStringList rowsAsIs(const QString& path, const QString& sql) {
+    const auto connection = db::Connection::open(path, db::Connection::Mode::Existing, nullptr);
+    db::Statement query(connection->handle(), db::dialect::translate(sql));
+    QStringList rows;
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.columnCount(); ++i)
+            columns << query.text(i);
+        rows << columns.join(u'|');
+    }
+    EXPECT_TRUE(query.error().isEmpty()) << qPrintable(query.error());
+    return rows;
+}
+
+// The Artist index carries Rank so that the plays are summed from the index alone, and ID
+// before it to keep each artist's rows in the order they had, so the artists' order, their
+// ties, the spelling shown for an artist written in several ways and the rows a random
+// order visits are those of the index on Artist alone.
+TEST(TextCollation, TheArtistIndexKeepsEveryOrderOfTheArtistsRows) {
+    const QString current = testenv::home() + "/current.dat";
+    const QString previous = testenv::home() + "/previous.dat";
+    const QList<std::pair<QString, QString>> rows = {
+        {"abba", "5"},  {"Zed", "2"}, {"ABBA", "1"}, {"Mo", "6"}, {"zed", "4"}, {"Abba", "NULL"},
+        {"mo", "NULL"}, {"Cy", "3"},  {"ZED", "0"},  {"cy", "3"}, {"Él", "1"},  {"él", "5"}};
+    for (const QString& path : {current, previous}) {
+        ASSERT_TRUE(db::createLibrary(path));
+        const auto connection = db::Connection::open(path, db::Connection::Mode::Existing, nullptr);
+        ASSERT_TRUE(connection);
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_TRUE(connection->execute(QStringLiteral("INSERT INTO Song (Artist, Rank, AlbumArt) "
+                                                           "VALUES ('%1', %2, 'cover%3.jpg')")
+                                                .arg(rows[i].first, rows[i].second)
+                                                .arg(i),
+                                            nullptr));
+    }
+    {
+        const auto connection = db::Connection::open(previous, db::Connection::Mode::Existing, nullptr);
+        ASSERT_TRUE(connection->execute("DROP INDEX SongArtist", nullptr));
+        ASSERT_TRUE(connection->execute("CREATE INDEX SongArtist ON Song (Artist)", nullptr));
+    }
+    for (const QString& sql :
+         {songs::topArtists(), songs::artistsByPlays(), QStringLiteral("SELECT DISTINCT Artist FROM Song"),
+          QStringLiteral("SELECT Artist, count(*) FROM Song GROUP BY Artist")})
+        EXPECT_EQ(rowsAsIs(current, sql), rowsAsIs(previous, sql)) << qPrintable(sql);
+    for (const QString& artist : {"abba", "zed", "EL"}) {
+        const std::vector<double> draws = {0.7, 0.2, 0.9, 0.4};
+        vbrandom::script(draws);
+        const QStringList fromCurrent = rowsAsIs(current, songs::randomCoverOf(artist));
+        vbrandom::script(draws);
+        EXPECT_EQ(fromCurrent, rowsAsIs(previous, songs::randomCoverOf(artist))) << qPrintable(artist);
+    }
 }
 
 } // namespace
