@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegion>
 #include <QScreen>
 #include <QThread>
 #include <QThreadPool>
@@ -324,8 +325,8 @@ std::vector<int>::iterator notStarted(const std::vector<PageSlot>& page, std::ve
     return queued != waiting.rend() ? std::prev(queued.base()) : waiting.begin();
 }
 
-// Shows slot `i` of the page and paints it at once.
-void showSlot(form1& window, int i, PageSlot& slot) {
+// Shows slot `i` of the page and returns the part of the panel it takes, to be painted.
+QRect showSlot(form1& window, int i, PageSlot& slot) {
     forms::Label* caption = (*window.Label1)[i];
     forms::Image* image = (*window.Image1)[i];
     caption->setCaption(slot.caption);
@@ -336,7 +337,7 @@ void showSlot(form1& window, int i, PageSlot& slot) {
         putCover(image, std::move(*cover));
     else if (!slot.pastTheEnd)
         image->setPixmap(window.ImageBank1->pixmap());
-    window.Picture1->repaint(image->geometry().united(caption->geometry()));
+    return image->geometry().united(caption->geometry());
 }
 
 } // namespace
@@ -374,16 +375,24 @@ void form1::display() {
         ++albumx;
     }
 
-    // Each slot is shown, and painted, as soon as its cover is in, in the order the covers
-    // come in: the window paints while the later covers are still being decoded.
+    // Each slot is shown as soon as its cover is in, and the slots that came in together
+    // are painted at once: the window paints while the later covers are still being
+    // decoded, and each painting walks the panel's hundred-odd controls only once.
     std::vector<int> waiting(page.size());
     std::iota(waiting.begin(), waiting.end(), 0);
     while (!waiting.empty()) {
-        auto next = std::find_if(waiting.begin(), waiting.end(),
-                                 [&page](int i) { return coverIsIn(page[static_cast<size_t>(i)]); });
-        if (next == waiting.end()) next = notStarted(page, waiting);
-        showSlot(*this, *next, page[static_cast<size_t>(*next)]);
-        waiting.erase(next);
+        auto in = std::stable_partition(waiting.begin(), waiting.end(),
+                                        [&page](int i) { return !coverIsIn(page[static_cast<size_t>(i)]); });
+        if (in == waiting.end()) {
+            // None is in: the one to wait for goes last, alone.
+            const auto next = notStarted(page, waiting);
+            in = std::rotate(next, std::next(next), waiting.end());
+        }
+        QRegion shown;
+        for (auto i = in; i != waiting.end(); ++i)
+            shown += showSlot(*this, *i, page[static_cast<size_t>(*i)]);
+        waiting.erase(in, waiting.end());
+        Picture1->repaint(shown);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/forms/twips.h"
 #include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
+#include "tables/song.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -152,6 +156,43 @@ TEST_F(Browser, PagingStopsAtTheEndsWithNoscroll) {
     EXPECT_EQ(captions(main), albumsFrom(24, 12, 30));
     main.Image2_Click();
     EXPECT_EQ(captions(main), albumsFrom(12, 12, 30));
+}
+
+// A page forward paints every slot, cover and caption, before it returns: nothing of the
+// page is left for a later paint, whichever covers came in first.
+TEST_F(Browser, APageForwardPaintsEverySlotBeforeItReturns) {
+    prepareLibrary();
+    const QString red = testenv::home() + QStringLiteral("/red.png");
+    QImage picture(400, 400, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(red));
+    for (int i = 0; i < 30; ++i) // every other album without a cover, which shows the stand-by
+        addSong({album(i), QStringLiteral("Track"), QStringLiteral("01"), QVariant(),
+                 i % 2 ? songs::noPicture : red});
+    form1& main = start(12000, 9615);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QCoreApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        std::map<QObject*, int> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++painted[watched];
+            return false;
+        }
+    } counter;
+    std::vector<QWidget*> controls;
+    for (int i = 0; i < main.X; ++i)
+        for (QWidget* control : std::initializer_list<QWidget*>{(*main.Image1)[i], (*main.Label1)[i]}) {
+            control->installEventFilter(&counter);
+            if (!control->visibleRegion().isEmpty()) controls.push_back(control); // within the window
+        }
+    ASSERT_GE(controls.size(), 12U);
+    main.Image3_Click();
+    EXPECT_EQ(captions(main), albumsFrom(12, 12, 30));
+    for (QWidget* control : controls)
+        EXPECT_GE(counter.painted[control], 1)
+            << control->metaObject()->className() << " at " << control->x() << "," << control->y();
 }
 
 TEST_F(Browser, LettersJumpToTheFirstAlbumOfTheirInitial) {
