@@ -4,6 +4,7 @@
 #include "tables/song.h"
 
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace app {
@@ -82,8 +83,13 @@ std::optional<QStringList> readAllAlbumNames(const QString& path) {
         return i >= 0 && i < splits.size() ? std::optional(splits[i]) : std::nullopt;
     };
     std::vector<std::future<std::optional<QStringList>>> others;
-    for (qsizetype part = 1; part <= splits.size(); ++part)
-        others.push_back(std::async(std::launch::async, readRange, path, bound(part - 1), bound(part)));
+    try {
+        for (qsizetype part = 1; part <= splits.size(); ++part)
+            others.push_back(std::async(std::launch::async, readRange, path, bound(part - 1), bound(part)));
+    } catch (const std::system_error&) {
+        // No thread to be had: the one query reads all.
+        return library->ReadTexts(songs::albumNames());
+    }
     // The first range, which holds the Null name when there is one, on this thread.
     auto names = readRange(path, std::nullopt, bound(0));
     bool complete = names.has_value();
