@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/albumnames.h"
 #include "app/modules.h"
 #include "controls/fader.h"
 #include "options/skins.h"
@@ -30,18 +31,19 @@
 
 void form1::albumlister() {
     ListAlbums->Clear();
-    const QString sql = genre == app::noGenreFilter ? songs::albumNames() : songs::albumNamesOfGenre(genre);
-    const auto library = app::openLibrary();
-    if (auto names = library ? library->ReadTexts(sql) : std::nullopt)
-        ListAlbums->setItems(std::move(*names));
+    auto names = [this]() -> std::optional<QStringList> {
+        if (genre == app::noGenreFilter) return app::readAllAlbumNames(app::dbpathvar);
+        const auto library = app::openLibrary();
+        return library ? library->ReadTexts(songs::albumNamesOfGenre(genre)) : std::nullopt;
+    }();
+    if (names) ListAlbums->setItems(std::move(*names));
 }
 
 void form1::unloader() {
     (*Image1)[0]->show();
     (*Label1)[0]->show();
     (*Shape2)[0]->show();
-    if (X == 0)
-        return;
+    if (X == 0) return;
     for (; X != 1; --X) {
         Image1->Unload(X - 1);
         Label1->Unload(X - 1);
@@ -54,8 +56,7 @@ void form1::unloader() {
     albumx = 0;
     albumlister();
     Thumbs();
-    if (ListAlbums->ListCount() == 0)
-        return;
+    if (ListAlbums->ListCount() == 0) return;
     // A grid made anew is painted once, whole, rather than a cover at a time.
     Picture1->setUpdatesEnabled(false);
     display();
@@ -76,8 +77,7 @@ void form1::Label4_Click() {
         auto genres = library->OpenRecordset(songs::genreCounts());
         for (; genres && !genres->eof(); genres->MoveNext()) {
             const auto name = app::CStr(genres->field(0));
-            if (!name)
-                continue;
+            if (!name) continue;
             const int next = mnuglist->UBound() + 1;
             mnuglist->Load(next);
             // Genre names show "&" as it stands.
@@ -165,8 +165,7 @@ void form1::applySettings() {
         } else if (background) {
             app::bgimagepath =
                 background->isEmpty() ? shell::assetPath(QStringLiteral("files/vis.jpg")) : *background;
-            if (const auto picture = forms::LoadPicture(app::bgimagepath))
-                Image6->setPixmap(*picture);
+            if (const auto picture = forms::LoadPicture(app::bgimagepath)) Image6->setPixmap(*picture);
         }
         if (const auto colour = row->textColour) app::textcolour = *colour;
         if (const auto size = pointSize(row->listFontSize)) setTrackListSize(*size);
@@ -397,20 +396,16 @@ void form1::display() {
 }
 
 void form1::Image3_Click() {
-    if (albumx < ListAlbums->ListCount() || !noscroll)
-        display();
+    if (albumx < ListAlbums->ListCount() || !noscroll) display();
 }
 
 void form1::Image2_Click() {
     albumx -= 2 * X;
     if (noscroll) {
-        if (albumx <= 0)
-            albumx = 0;
+        if (albumx <= 0) albumx = 0;
     } else {
-        if (albumx <= 0)
-            albumx += ListAlbums->ListCount();
-        if (albumx <= 0)
-            albumx += ListAlbums->ListCount();
+        if (albumx <= 0) albumx += ListAlbums->ListCount();
+        if (albumx <= 0) albumx += ListAlbums->ListCount();
     }
     display();
 }
@@ -418,8 +413,7 @@ void form1::Image2_Click() {
 // Puts the first album whose name starts with `letter` in slot 0; false when none does
 // (or the list is empty).
 bool form1::jumpToLetter(const QString& letter) {
-    if (!ListAlbums->setListIndex(0))
-        return false;
+    if (!ListAlbums->setListIndex(0)) return false;
     for (int index = 0; index < ListAlbums->ListCount(); ++index) {
         if (ListAlbums->List(index).left(1).toUpper() == letter) {
             ListAlbums->setListIndex(index);
@@ -433,15 +427,13 @@ bool form1::jumpToLetter(const QString& letter) {
 
 void form1::Charlabel_Click(int Index) {
     forms::Label* label = (*Charlabel)[Index];
-    if (!label || !ListAlbums->setListIndex(0))
-        return;
+    if (!label || !ListAlbums->setListIndex(0)) return;
     if (label->Caption() == QLatin1String("#")) {
         albumx = 0;
         display();
         return;
     }
-    if (!jumpToLetter(label->Caption()))
-        label->setToolTip(QStringLiteral("No albums found"));
+    if (!jumpToLetter(label->Caption())) label->setToolTip(QStringLiteral("No albums found"));
 }
 
 void form1::Form_KeyDown(int KeyCode, int Shift) {
@@ -479,17 +471,23 @@ void form1::Charlabel_MouseMove(int Index) {
 }
 
 void form1::loadletter() {
-    if (letterbar->isVisible())
-        return;
+    if (letterbar->isVisible()) return;
     forms::setLeft(letterbar, forms::Width(Picture1) / 2 - 5340);
-    Charlabel->forEach([](int, forms::Label* letter) { forms::setForeColor(letter, app::colourFromText(app::textcolour)); });
+    Charlabel->forEach(
+        [](int, forms::Label* letter) { forms::setForeColor(letter, app::colourFromText(app::textcolour)); });
     forms::setBackColor(letterbar, app::colourFromText(app::panelcolour));
     letterbar->show();
     letterbar->raise();
 }
 
-void form1::Label6_MouseMove() { loadletter(); }
+void form1::Label6_MouseMove() {
+    loadletter();
+}
 
-void form1::Image4_Click() { mnuset->popup(QCursor::pos()); }
+void form1::Image4_Click() {
+    mnuset->popup(QCursor::pos());
+}
 
-void form1::Image5_Click() { mnumode->popup(QCursor::pos()); }
+void form1::Image5_Click() {
+    mnumode->popup(QCursor::pos());
+}

@@ -136,6 +136,16 @@ std::optional<qint64> Database::CountRows(const QString& sql, QString* error) {
 }
 
 std::optional<QStringList> Database::ReadTexts(const QString& sql, QString* error) {
+    return readTexts(sql, std::nullopt, error);
+}
+
+std::optional<QStringList> Database::ReadTextsBefore(const QString& sql, const QString& bound,
+                                                     QString* error) {
+    return readTexts(sql, bound.toUtf8(), error);
+}
+
+std::optional<QStringList> Database::readTexts(const QString& sql, const std::optional<QByteArray>& bound,
+                                               QString* error) {
     if (!connection) {
         setError(error, QStringLiteral("The database is closed."));
         return std::nullopt;
@@ -146,6 +156,10 @@ std::optional<QStringList> Database::ReadTexts(const QString& sql, QString* erro
         setError(error, query.valid() ? QStringLiteral("Only a query has rows to read.") : query.error());
         return std::nullopt;
     }
+    if (cut && bound) {
+        setError(error, QStringLiteral("A query with TOP cannot be read up to a bound."));
+        return std::nullopt;
+    }
     QStringList texts;
     if (cut) {
         // A TOP with an order ends its rows as they are read.
@@ -154,7 +168,7 @@ std::optional<QStringList> Database::ReadTexts(const QString& sql, QString* erro
             texts << rows->text(0);
         return rows ? std::optional<QStringList>(texts) : std::nullopt;
     }
-    while (query.next())
+    while (query.next() && !(bound && query.sortsAtOrAfter(0, *bound)))
         texts << query.text(0);
     if (!query.error().isEmpty()) {
         setError(error, query.error());

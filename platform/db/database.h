@@ -59,6 +59,10 @@ public:
     // SQLite, without a recordset's values: for a long list of names. Nothing (and *error
     // set) when the SQL text fails or is not a query.
     std::optional<QStringList> ReadTexts(const QString& sql, QString* error = nullptr);
+    // The same for a query ordered by its first field, without TOP: its rows up to the
+    // first whose field sorts at or after `bound` under the library's collation.
+    std::optional<QStringList> ReadTextsBefore(const QString& sql, const QString& bound,
+                                               QString* error = nullptr);
     // Runs an action query; false (and *error set) on failure or for a plain SELECT.
     bool Execute(const QString& sql, QString* error = nullptr);
 
@@ -72,6 +76,9 @@ public:
     void Close();
 
 private:
+    std::optional<QStringList> readTexts(const QString& sql, const std::optional<QByteArray>& bound,
+                                         QString* error);
+
     bool copyIn(const QString& target, const QString& source, const QString& file, QString* error);
     std::shared_ptr<Connection> connection;
 };

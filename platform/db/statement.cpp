@@ -2,6 +2,7 @@
 
 #include "platform/db/pendingreads.h"
 #include "platform/db/support.h"
+#include "platform/db/textcompare.h"
 
 #include <sqlite3.h>
 
@@ -127,6 +128,20 @@ QString Statement::columnCollation(int index) const {
                                       nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
         return QString();
     return QString::fromUtf8(collation);
+}
+
+bool Statement::sortsAtOrAfter(int index, const QByteArray& bound) const {
+    sqlite3_stmt* s = stmt.get();
+    switch (sqlite3_column_type(s, index)) {
+    case SQLITE_TEXT:
+        return textcompare::compareUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, index)),
+                                        sqlite3_column_bytes(s, index), bound.constData(),
+                                        int(bound.size())) >= 0;
+    case SQLITE_BLOB:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString Statement::text(int index) const {

@@ -44,6 +44,9 @@ public:
     Value column(int index) const;
     // The column's value as text, "" for Null, without going through a QVariant.
     QString text(int index) const;
+    // Whether the column's value sorts at or after the text `bound` under the library's
+    // collation: never Null or a number, always a blob, a text as the collation compares.
+    bool sortsAtOrAfter(int index, const QByteArray& bound) const;
 
 private:
     struct Finalizer {

@@ -496,4 +496,29 @@ TEST(ReadTexts, TheFirstFieldOfEveryRowAsText) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// ReadTextsBefore ends where the bound sorts under the library's collation: Null and
+// numbers sort before any text and are read, a case or accent variant of the bound is
+// not, and a blob sorts after every text.
+TEST(ReadTexts, BeforeABoundEndsWhereTheBoundSorts) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    ASSERT_TRUE(library->Execute("CREATE TABLE Names (Name COLLATE VARLOW_NOCASE)"));
+    for (const char* value :
+         {"NULL", "''", "12", "'apple'", "'Bee'", "'bee'", "'b\u00e9e'", "'cat'", "x'00'"})
+        ASSERT_TRUE(library->Execute(QStringLiteral("INSERT INTO Names VALUES (%1)").arg(value)));
+    const QString sql = "SELECT Name FROM Names ORDER BY Name, rowid";
+    struct Case {
+        const char* bound;
+        QStringList read;
+    };
+    for (const Case& c : {Case{"", {"", "12"}}, Case{"BEE", {"", "12", "", "apple"}},
+                          Case{"b\u00e9e", {"", "12", "", "apple", "Bee", "bee"}},
+                          Case{"zzz", {"", "12", "", "apple", "Bee", "bee", "b\u00e9e", "cat"}}})
+        EXPECT_EQ(library->ReadTextsBefore(sql, QString::fromUtf8(c.bound)), c.read) << c.bound;
+    QString error;
+    EXPECT_FALSE(library->ReadTextsBefore("SELECT TOP 2 Name FROM Names ORDER BY Name", "b", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 } // namespace
