@@ -116,10 +116,14 @@ void Slider::setForeColor2(long long lColor) {
     emit Change();
 }
 
+// The player sets the seek bar on every tick and every stop, mostly to the value it already
+// shows: the picture is drawn again only when it would change.
 void Slider::setValue(qint32 intValue) {
+    const qint32 shownValue = m_Value;
+    const bool followedMouse = m_FollowMouse;
     applyRange(intValue);
     m_FollowMouse = false;
-    DrawSlider();
+    if (m_Value != shownValue || followedMouse || m_Surface.size() != size()) DrawSlider();
     emit Change();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QStringBuilder>
 
 // The user's playlists: rows of table Playlist that share a name, one placeholder row per
 // creation keeping an empty playlist in the menus. The three playlist menus are rebuilt
@@ -179,7 +180,8 @@ bool form1::showsPlaylist(const QString& name) const {
 
 // A playlist's line in the track list.
 QString form1::entryLine(const QString& title, const QString& displayName) {
-    return title + QStringLiteral(" - ") + app::plainName(displayName);
+    // Built in one piece: a list fills a hundred of these at a time.
+    return title % u" - " % app::plainName(displayName);
 }
 
 void form1::mnuadd_Click(int Index) {

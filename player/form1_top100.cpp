@@ -63,12 +63,13 @@ bool form1::top100fill() {
     if (!tracks) return false;
     QStringList entries;
     QStringList paths;
-    // The list ends at the first track never played (Null or 0 come last, or end it early).
-    for (; !tracks->eof() && entries.size() < listLength; tracks->MoveNext()) {
-        if (tracks->field(QStringLiteral("Rank")).value_or(0).toLongLong() == 0) break;
-        entries << entryLine(tracks->text(QStringLiteral("Title")),
-                             tracks->text(QStringLiteral("DisplayName")));
-        paths << tracks->text(QStringLiteral("path"));
+    // The list ends at the first track never played (Null or 0 come last, or end it early);
+    // no row is read past the hundredth.
+    for (; !tracks->eof(); tracks->MoveNext()) {
+        if (tracks->field(songs::rankedRank).value_or(0).toLongLong() == 0) break;
+        entries << entryLine(tracks->text(songs::rankedTitle), tracks->text(songs::rankedDisplayName));
+        paths << tracks->text(songs::rankedPath);
+        if (entries.size() == listLength) break;
     }
     SongsTidy->addItems(entries);
     playlistpath->addItems(paths);

@@ -69,7 +69,8 @@ QString idIs(const QString& id);
 QString pathIs(const QString& path); // the tag editor finds the track whose file it wrote
 
 // Top-100 list, statistics and reports.
-QString byRank();     // top-100 list
+QString byRank(); // top-100 list, its columns in the order of ByRank
+enum ByRank { rankedTitle, rankedDisplayName, rankedPath, rankedRank };
 QString topArtists(); // the ten with most plays
 QString artistsByPlays();
 QString topTracks(); // the thirty most played

@@ -57,6 +57,27 @@ TEST_F(SeekBar, HandleSitsAtTheValue) {
     }
 }
 
+// Setting the value the bar shows keeps its picture, unless the handle followed the mouse
+// off the value's place: then it goes back there.
+TEST_F(SeekBar, TheShownValueAgainKeepsThePictureOrPutsTheHandleBack) {
+    slider.setSnap(false);
+    slider.setValue(30);
+    const QImage atThirty = shown(slider);
+    slider.setValue(30);
+    EXPECT_EQ(shown(slider), atThirty);
+
+    drag(slider, {96, 10});
+    const int dragged = slider.Value();
+    const QImage following = shown(slider);
+    slider.setValue(0);
+    slider.setValue(dragged);
+    const QImage atTheValue = shown(slider);
+    EXPECT_NE(atTheValue, following);
+    drag(slider, {96, 10});
+    slider.setValue(dragged);
+    EXPECT_EQ(shown(slider), atTheValue);
+}
+
 TEST_F(SeekBar, DragSetsTheValueUnderTheMouse) {
     drag(slider, {50, 10});
     EXPECT_EQ(slider.Value(), 15);
