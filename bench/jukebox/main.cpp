@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     const double sameWorkRatio = pick / (raw + decode);
     const double fillRatio = fills.ratio();
     std::printf(
-        "(a)/(b) = %.2f (target <= 3; a pick also decodes its cover, which the query alone does not)\n",
+        "(a)/(b) = %.2f (no target: a pick also decodes its cover, which the query alone does not)\n",
         pickRatio);
     std::printf("(a)/((b)+(c)) = %.2f (target <= 3)\n", sameWorkRatio);
     std::printf("(d)/(e) = %.2f (target <= 2)\n", fillRatio);
