@@ -78,10 +78,6 @@ QString cleanName(const QString& text) {
     return app::multireplace(text, 1, pairs).value_or(text);
 }
 
-QString typedName(const QString& cleaned) {
-    return QString(cleaned).replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
 QString filedArtist(const QString& artist, bool dropLeadingThe) {
     QString filed = cleanName(artist);
     if (dropLeadingThe && filed.left(4).toLower() == QLatin1String("the ")) filed = filed.mid(4);

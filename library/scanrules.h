@@ -40,10 +40,6 @@ bool MatchSpec(const QString& name, const QString& patterns);
 // goes, and every "&" is doubled (a caption shows "&&" as "&").
 QString cleanName(const QString& text);
 
-// A cleaned name as the user reads and types it: each "&&" one "&" again, so that
-// cleaning a name the user left as it was gives the same name back.
-QString typedName(const QString& cleaned);
-
 // An artist or album as the library files it: cleaned, and the walk's words for a
 // missing one when nothing is left. `dropLeadingThe` files "The Band" under "Band".
 QString filedArtist(const QString& artist, bool dropLeadingThe = false);

@@ -79,7 +79,7 @@ void tagscan::Form_Activate() {
     } else if (mode == QLatin1String("Rename")) {
         setupFromQuery(songs::albumToRename(album), [this](db::Recordset& row) {
             if (const auto albumName = app::CStr(row.field(0)))
-                Text2->setText(scanrules::typedName(*albumName));
+                Text2->setText(app::plainName(*albumName));
             // Label2 is also the add page's hint: an album without a comment shows none.
             const auto comment = app::CStr(row.field(1));
             Label2->setCaption(comment.value_or(QString()));

@@ -4,6 +4,7 @@
 #include "app/modules.h"
 #include "options/skins.h"
 #include "platform/forms/builders.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -109,7 +110,7 @@ void Searchform::finder() {
     const bool byArtist = Combo1->currentText() == searchArtists;
     const QString column = byArtist ? QStringLiteral("Artist") : QStringLiteral("Title");
     // Artists are kept with "&" doubled: a name typed as the window shows it finds them.
-    const QString wanted = byArtist ? Text3->text().replace(u'&', QStringLiteral("&&")) : Text3->text();
+    const QString wanted = byArtist ? forms::literalCaption(Text3->text()) : Text3->text();
     // A library that cannot be read finds nothing: the window says so and stays usable.
     QStringList hits, albums, paths;
     if (auto library = app::openLibrary()) {

@@ -31,8 +31,8 @@ std::optional<QString> pageColour(const QString& text) {
 // An artist or album name (or a play count) as page text: the doubled "&" that the
 // library keeps for captions is undone, then the text is escaped so that it cannot add
 // markup.
-QString shown(QString text) {
-    return text.replace(QStringLiteral("&&"), QStringLiteral("&")).toHtmlEscaped();
+QString shown(const QString& text) {
+    return app::plainName(text).toHtmlEscaped();
 }
 
 QString today() {

@@ -130,6 +130,8 @@ QString indexedCondition(const QString& column, const QString& pattern, const QS
 // index on the column, made to. (Another column would compare a number with the pattern's
 // start as a number, or has no index of that collation to use.)
 QString likeThroughIndexes(const QString& sql) {
+    // Most texts (every write among them) hold no LIKE at all.
+    if (!sql.contains(QLatin1String("LIKE"), Qt::CaseInsensitive)) return sql;
     static const QRegularExpression likeOfColumn(
         QStringLiteral(R"(((?:[A-Za-z_]\w*\.)?([A-Za-z_]\w*))\s+LIKE\s+'((?:[^']|'')*)')"), caseless);
     QString result;
