@@ -216,7 +216,11 @@ void MpegTagFile::removePicture(int position) {
 bool MpegTagFile::save() {
     const int others =
         (m_file.hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0) | (m_ape ? TagLib::MPEG::File::APE : 0);
-    if (others != 0 && !m_file.save(others, TagLib::File::StripNone)) return false;
+    // Without DoNotDuplicate TagLib would fill the ID3v1 fields left empty from its own
+    // reading of the ID3v2 tag, bringing back a value the user just cleared.
+    if (others != 0 &&
+        !m_file.save(others, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate))
+        return false;
     return !m_splice || m_splice->write(*stream(), id3v2Tag(), m_version);
 }
 

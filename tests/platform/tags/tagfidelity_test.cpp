@@ -196,3 +196,19 @@ TEST(TagFidelity, Id3v1FieldsFillWhatTheId3v2TagLacks) {
     EXPECT_EQ(file.ID3v1Tag()->genre(), "");
     EXPECT_EQ(file.ID3v1Tag()->year(), 1987u);
 }
+
+// An ID3v1 field the file left empty stays empty when another attribute is written: the
+// ID3v2 tag's values are not copied into it.
+TEST(TagFidelity, AWriteFillsNoEmptyId3v1Field) {
+    QByteArray id3v1 = id3v1Tag();
+    id3v1.replace(33, 30, QByteArray(30, '\0')); // no artist
+    const QString path =
+        mp3With(id3v2Tag(textFrame("TIT2", "New Title", 3) + textFrame("TPE1", "Someone", 3), 3), id3v1);
+    TagComponent component;
+    ASSERT_EQ(component.AddAttribute(path, "WM/AlbumTitle", "Second Album"), ResultCode::Success);
+
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    ASSERT_TRUE(file.hasID3v1Tag());
+    EXPECT_EQ(file.ID3v1Tag()->artist(), "");
+    EXPECT_EQ(file.ID3v1Tag()->title(), "Old Title");
+}
