@@ -21,6 +21,8 @@ QString timeformat(double seconds) {
 }
 
 QString plainName(const QString& storedName) {
+    // Most names hold no "&": they are shared as they are, not copied (lists show hundreds).
+    if (!storedName.contains(u'&')) return storedName;
     return QString(storedName).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 

@@ -59,17 +59,17 @@ bool form1::top100fill() {
     app::stopplayer();
     if (!standBy) return false;
 
-    const auto tracks = app::openQuery(songs::byRank());
+    // No row is read past the hundredth.
+    const auto library = app::openLibrary();
+    const auto tracks = library ? library->ReadRows(songs::byRank(), listLength) : std::nullopt;
     if (!tracks) return false;
     QStringList entries;
     QStringList paths;
-    // The list ends at the first track never played (Null or 0 come last, or end it early);
-    // no row is read past the hundredth.
-    for (; !tracks->eof(); tracks->MoveNext()) {
-        if (tracks->field(songs::rankedRank).value_or(0).toLongLong() == 0) break;
-        entries << entryLine(tracks->text(songs::rankedTitle), tracks->text(songs::rankedDisplayName));
-        paths << tracks->text(songs::rankedPath);
-        if (entries.size() == listLength) break;
+    // The list ends at the first track never played (Null or 0 come last, or end it early).
+    for (const QStringList& track : *tracks) {
+        if (track[songs::rankedRank].toLongLong() == 0) break;
+        entries << entryLine(track[songs::rankedTitle], track[songs::rankedDisplayName]);
+        paths << track[songs::rankedPath];
     }
     SongsTidy->addItems(entries);
     playlistpath->addItems(paths);

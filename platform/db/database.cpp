@@ -62,6 +62,20 @@ private:
     QString name;
 };
 
+QString rowsToRead() {
+    return QStringLiteral("Only a query has rows to read.");
+}
+
+// The statement of a translated SQL text that reads rows; nothing (and *error set, to
+// `notAQuery` for an action query) when it fails.
+std::optional<Statement> preparedQuery(Connection& connection, const QString& text, const QString& notAQuery,
+                                       QString* error) {
+    Statement query(connection.handle(), text);
+    if (query.valid() && query.readOnly() && query.columnCount() > 0) return query;
+    setError(error, query.valid() ? notAQuery : query.error());
+    return std::nullopt;
+}
+
 } // namespace
 
 QString SqlQuote(const QString& text) {
@@ -118,11 +132,8 @@ std::optional<qint64> Database::CountRows(const QString& sql, QString* error) {
     }
     std::optional<dialect::TopCut> cut;
     const QString text = dialect::translate(sql, &cut);
-    Statement query(connection->handle(), text);
-    if (!query.valid() || !query.readOnly() || query.columnCount() == 0) {
-        setError(error, query.valid() ? QStringLiteral("Only a query has rows to count.") : query.error());
+    if (!preparedQuery(*connection, text, QStringLiteral("Only a query has rows to count."), error))
         return std::nullopt;
-    }
     Statement count(connection->handle(), QStringLiteral("SELECT count(*) FROM (%1)").arg(text));
     // A TOP with an order ends its rows as they are read, and a text that cannot stand
     // inside another (a closing semicolon) is read whole.
@@ -151,11 +162,9 @@ std::optional<QStringList> Database::readTexts(const QString& sql, const std::op
         return std::nullopt;
     }
     std::optional<dialect::TopCut> cut;
-    Statement query(connection->handle(), dialect::translate(sql, &cut));
-    if (!query.valid() || !query.readOnly() || query.columnCount() == 0) {
-        setError(error, query.valid() ? QStringLiteral("Only a query has rows to read.") : query.error());
-        return std::nullopt;
-    }
+    std::optional<Statement> query =
+        preparedQuery(*connection, dialect::translate(sql, &cut), rowsToRead(), error);
+    if (!query) return std::nullopt;
     if (cut && bound) {
         setError(error, QStringLiteral("A query with TOP cannot be read up to a bound."));
         return std::nullopt;
@@ -168,13 +177,48 @@ std::optional<QStringList> Database::readTexts(const QString& sql, const std::op
             texts << rows->text(0);
         return rows ? std::optional<QStringList>(texts) : std::nullopt;
     }
-    while (query.next() && !(bound && query.sortsAtOrAfter(0, *bound)))
-        texts << query.text(0);
-    if (!query.error().isEmpty()) {
-        setError(error, query.error());
+    while (query->next() && !(bound && query->sortsAtOrAfter(0, *bound)))
+        texts << query->text(0);
+    if (!query->error().isEmpty()) {
+        setError(error, query->error());
         return std::nullopt;
     }
     return texts;
+}
+
+std::optional<std::vector<QStringList>> Database::ReadRows(const QString& sql, qsizetype limit,
+                                                           QString* error) {
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return std::nullopt;
+    }
+    std::optional<dialect::TopCut> cut;
+    std::optional<Statement> query =
+        preparedQuery(*connection, dialect::translate(sql, &cut), rowsToRead(), error);
+    if (!query) return std::nullopt;
+    std::vector<QStringList> rows;
+    const auto wanted = [&rows, limit] { return limit < 0 || qsizetype(rows.size()) < limit; };
+    if (cut) {
+        // A TOP with an order ends its rows as they are read.
+        const auto records = OpenRecordset(sql, Recordset::Type::Snapshot, error);
+        for (; records && !records->eof() && wanted(); records->MoveNext()) {
+            QStringList& row = rows.emplace_back();
+            for (int i = 0; i < records->fieldCount(); ++i)
+                row << records->text(i);
+        }
+        return records ? std::optional(std::move(rows)) : std::nullopt;
+    }
+    while (wanted() && query->next()) {
+        QStringList& row = rows.emplace_back();
+        row.reserve(query->columnCount());
+        for (int i = 0; i < query->columnCount(); ++i)
+            row << query->text(i);
+    }
+    if (!query->error().isEmpty()) {
+        setError(error, query->error());
+        return std::nullopt;
+    }
+    return rows;
 }
 
 bool Database::Execute(const QString& sql, QString* error) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -63,6 +64,10 @@ public:
     // first whose field sorts at or after `bound` under the library's collation.
     std::optional<QStringList> ReadTextsBefore(const QString& sql, const QString& bound,
                                                QString* error = nullptr);
+    // Every field of a query's rows as text ("" for Null), read the same way, and no row
+    // past the first `limit` (all of them when it is negative): for a list filled once.
+    std::optional<std::vector<QStringList>> ReadRows(const QString& sql, qsizetype limit = -1,
+                                                     QString* error = nullptr);
     // Runs an action query; false (and *error set) on failure or for a plain SELECT.
     bool Execute(const QString& sql, QString* error = nullptr);
 

@@ -437,10 +437,13 @@ bool comparesAsText(const QString& column) {
 std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error) {
     Statement rows(library.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
     DeclaredSchema declared;
+    // Every open reads it: the bytes as they are, without making texts of them.
     while (rows.next()) {
-        if (rows.text(0) == QLatin1String("table")) declared.tables << rows.text(1);
-        for (int column = 0; column < 4; ++column)
-            declared.text += rows.text(column).toUtf8() + '\0';
+        if (rows.utf8(0) == "table") declared.tables << rows.text(1);
+        for (int column = 0; column < 4; ++column) {
+            declared.text += rows.utf8(column);
+            declared.text += '\0';
+        }
     }
     if (rows.error().isEmpty()) return declared;
     setError(error, rows.error());

@@ -149,6 +149,11 @@ QString Statement::text(int index) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt.get(), index));
 }
 
+QByteArrayView Statement::utf8(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), index));
+    return QByteArrayView(text, sqlite3_column_bytes(stmt.get(), index));
+}
+
 Value Statement::column(int index) const {
     sqlite3_stmt* s = stmt.get();
     switch (sqlite3_column_type(s, index)) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/recordset.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,8 @@ public:
     Value column(int index) const;
     // The column's value as text, "" for Null, without going through a QVariant.
     QString text(int index) const;
+    // The column's value as SQLite's UTF-8 text, empty for Null; valid until the next step.
+    QByteArrayView utf8(int index) const;
     // Whether the column's value sorts at or after the text `bound` under the library's
     // collation: never Null or a number, always a blob, a text as the collation compares.
     bool sortsAtOrAfter(int index, const QByteArray& bound) const;

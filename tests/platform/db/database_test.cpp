@@ -496,6 +496,42 @@ TEST(ReadTexts, TheFirstFieldOfEveryRowAsText) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// ReadRows gives every field of each row as the recordset's text() gives it, and no row
+// past its limit.
+TEST(ReadRows, EveryFieldOfTheRowsUpToTheLimit) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    for (const char* values :
+         {"'b - B', 3", "'A - a', NULL", "NULL, 2", "'\u00c9 - \u00e9', 1", "'a - A', 3"})
+        ASSERT_TRUE(
+            library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)));
+    for (const QString sql :
+         {"SELECT DisplayName, Rank, ID FROM Song Order by Rank desc", "SELECT Rank FROM Song ORDER BY ID",
+          "SELECT TOP 1 DisplayName, Rank FROM Song ORDER BY Rank DESC",
+          "SELECT DisplayName FROM Song WHERE 1 = 0",
+          "SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc"}) {
+        std::vector<QStringList> expected;
+        for (auto rows = library->OpenRecordset(sql); !rows->eof(); rows->MoveNext()) {
+            QStringList& row = expected.emplace_back();
+            for (int i = 0; i < rows->fieldCount(); ++i)
+                row << rows->text(i);
+        }
+        EXPECT_EQ(library->ReadRows(sql), expected) << qPrintable(sql);
+        for (const qsizetype limit : {0, 1, 2}) {
+            const auto read = library->ReadRows(sql, limit);
+            ASSERT_TRUE(read) << qPrintable(sql);
+            const auto shown = expected.begin() + std::min<qsizetype>(limit, qsizetype(expected.size()));
+            EXPECT_EQ(*read, std::vector<QStringList>(expected.begin(), shown)) << qPrintable(sql) << limit;
+        }
+    }
+    QString error;
+    for (const QString sql : {"SELECT Nothing FROM Song", "UPDATE Song SET Rank = 1"}) {
+        EXPECT_FALSE(library->ReadRows(sql, -1, &error)) << qPrintable(sql);
+        EXPECT_FALSE(error.isEmpty()) << qPrintable(sql);
+    }
+}
+
 // ReadTextsBefore ends where the bound sorts under the library's collation: Null and
 // numbers sort before any text and are read, a case or accent variant of the bound is
 // not, and a blob sorts after every text.
