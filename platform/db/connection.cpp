@@ -107,8 +107,11 @@ std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
     }
     const QByteArray uri = fileUri(path, mode == Mode::Create ? "rwc" : "rw");
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(uri.constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    // A connection lives on the thread that opened it (threads open their own, and pending
+    // reads are finished by their own thread), so SQLite need not lock it at every call.
+    const int rc = sqlite3_open_v2(
+        uri.constData(), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_shared<Connection>(Key(), raw);
     if (rc != SQLITE_OK || !registerSqlFunctions(raw)) {
         setError(error, QStringLiteral("Could not open '%1': %2").arg(path, connection->lastError()));
