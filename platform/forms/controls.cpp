@@ -178,17 +178,13 @@ QString keptPictureName(const QString& path, const QSize& atMost) {
     struct stat info {};
     if (stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return QString();
     if (std::time(nullptr) - std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) < 2) return QString();
+    // Made in one pass: the stand-by picture is looked up at every change of track list.
     return QStringLiteral("forms.LoadPicture ") + path +
-           QStringLiteral("\n%1x%2 %3:%4 %5 %6.%7 %8.%9")
-               .arg(atMost.width())
-               .arg(atMost.height())
-               .arg(info.st_dev)
-               .arg(info.st_ino)
-               .arg(info.st_size)
-               .arg(info.st_mtim.tv_sec)
-               .arg(info.st_mtim.tv_nsec)
-               .arg(info.st_ctim.tv_sec)
-               .arg(info.st_ctim.tv_nsec);
+           QString::asprintf("\n%dx%d %llu:%llu %lld %lld.%ld %lld.%ld", atMost.width(), atMost.height(),
+                             static_cast<unsigned long long>(info.st_dev),
+                             static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+                             static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec,
+                             static_cast<long long>(info.st_ctim.tv_sec), info.st_ctim.tv_nsec);
 }
 
 } // namespace
