@@ -6,11 +6,15 @@
 #include "platform/db/sqlfunctions.h"
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
+#include "platform/shell/shell.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
+
+#include <mutex>
 
 namespace db {
 
@@ -62,6 +66,29 @@ private:
     QString name;
 };
 
+// The libraries found up to date by this process, by the stamps their files had then
+// (see shell::fileStamp): threads open libraries too.
+class CheckedLibraries {
+public:
+    bool contains(const QString& stamp) {
+        const std::lock_guard lock(mutex);
+        return stamps.contains(stamp);
+    }
+    void add(const QString& stamp) {
+        const std::lock_guard lock(mutex);
+        stamps.insert(stamp);
+    }
+
+private:
+    std::mutex mutex;
+    QSet<QString> stamps;
+};
+
+CheckedLibraries& checkedLibraries() {
+    static CheckedLibraries checked;
+    return checked;
+}
+
 QString rowsToRead() {
     return QStringLiteral("Only a query has rows to read.");
 }
@@ -88,8 +115,15 @@ Database::Database(Key, std::shared_ptr<Connection> connection) : connection(std
 Database::~Database() = default;
 
 std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* error) {
+    const std::optional<QString> stamp = shell::fileStamp(path);
     std::shared_ptr<Connection> connection = Connection::open(path, Connection::Mode::Existing, error);
     if (!connection) return nullptr;
+    // Every operation opens the library again: a file found up to date before, and not
+    // changed since, is not checked again. Its schema is still read here, as the file's
+    // lock is taken for that: a library another program holds is told, as below.
+    if (stamp && checkedLibraries().contains(*stamp) &&
+        Statement(connection->handle(), QStringLiteral("SELECT 1 FROM Song")).valid())
+        return std::make_unique<Database>(Key(), std::move(connection));
     QString failure;
     const std::optional<DeclaredSchema> schema = declaredSchema(*connection, &failure);
     if (!schema || !schema->tables.contains(QStringLiteral("Song"), Qt::CaseInsensitive)) {
@@ -103,7 +137,10 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
     }
     // A library of an older version gets what it lacks; one that cannot be written (or is
     // held by another program) is read as it is, as that version read it.
-    if (!upgradeSchema(*connection, *schema)) readAsOlderVersions(connection->handle());
+    if (!upgradeSchema(*connection, *schema))
+        readAsOlderVersions(connection->handle());
+    else if (stamp && shell::fileStamp(path) == stamp)
+        checkedLibraries().add(*stamp);
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 
@@ -197,6 +234,7 @@ std::optional<std::vector<QStringList>> Database::ReadRows(const QString& sql, q
         preparedQuery(*connection, dialect::translate(sql, &cut), rowsToRead(), error);
     if (!query) return std::nullopt;
     std::vector<QStringList> rows;
+    if (limit >= 0) rows.reserve(limit);
     const auto wanted = [&rows, limit] { return limit < 0 || qsizetype(rows.size()) < limit; };
     if (cut) {
         // A TOP with an order ends its rows as they are read.

@@ -2,6 +2,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/twips.h"
+#include "platform/shell/shell.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,10 +14,8 @@
 #include <QPixmapCache>
 #include <QRadioButton>
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace forms {
 
@@ -170,21 +169,13 @@ std::optional<QImage> LoadImage(const QString& path, const QSize& atMost) {
 
 namespace {
 
-// The name under which a picture file read at a size is kept, made from what changes
-// when the file does (its inode, size and times); "" for a file not to keep: one that is
-// no plain file, or one changed in the last seconds, which could change again within the
-// same tick of the clock that stamps it.
+// The name under which a picture file read at a size is kept, made from what changes when
+// the file does; "" for a file not to keep (see shell::fileStamp).
 QString keptPictureName(const QString& path, const QSize& atMost) {
-    struct stat info {};
-    if (stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return QString();
-    if (std::time(nullptr) - std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) < 2) return QString();
-    // Made in one pass: the stand-by picture is looked up at every change of track list.
-    return QStringLiteral("forms.LoadPicture ") + path +
-           QString::asprintf("\n%dx%d %llu:%llu %lld %lld.%ld %lld.%ld", atMost.width(), atMost.height(),
-                             static_cast<unsigned long long>(info.st_dev),
-                             static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
-                             static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec,
-                             static_cast<long long>(info.st_ctim.tv_sec), info.st_ctim.tv_nsec);
+    const std::optional<QString> stamp = shell::fileStamp(path);
+    if (!stamp) return QString();
+    return QStringLiteral("forms.LoadPicture ") + path + u'\n' + QString::number(atMost.width()) + u'x' +
+           QString::number(atMost.height()) + u' ' + *stamp;
 }
 
 } // namespace

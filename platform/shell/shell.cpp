@@ -10,6 +10,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+
 namespace shell {
 namespace {
 
@@ -137,6 +142,17 @@ QSet<QString> hiddenNames(const QString& folder) {
 bool openExternally(const QString& pathOrUrl) {
     if (opener) return opener(pathOrUrl);
     return desktopOpen(pathOrUrl);
+}
+
+std::optional<QString> fileStamp(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (std::time(nullptr) - std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec) < 2) return std::nullopt;
+    return QString::asprintf("%llu:%llu %lld %lld.%ld %lld.%ld", static_cast<unsigned long long>(info.st_dev),
+                             static_cast<unsigned long long>(info.st_ino),
+                             static_cast<long long>(info.st_size),
+                             static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec,
+                             static_cast<long long>(info.st_ctim.tv_sec), info.st_ctim.tv_nsec);
 }
 
 void setOpener(std::function<bool(const QString&)> replacement) {

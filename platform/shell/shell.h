@@ -57,6 +57,12 @@ std::optional<HiddenList> hiddenListWith(const QString& folder, const QStringLis
 // out; empty when there is no such file.
 QSet<QString> hiddenNames(const QString& folder);
 
+// What changes whenever a file does (its device, inode, size and the times of its last
+// changes), to tell that a file read before is still as it was. Nothing for what is no
+// plain file, and for a file changed in the last seconds, which could change again within
+// the same tick of the clock that stamps it.
+std::optional<QString> fileStamp(const QString& path);
+
 // Opens a file, folder or URL with the desktop's default application.
 bool openExternally(const QString& pathOrUrl);
 // Replaces the desktop opener (tests record instead); an empty function restores it.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +244,28 @@ TEST_F(ShellTest, TheHiddenListWithManyNamesKeepsWhatItListed) {
     EXPECT_EQ(added->text, "notes.txt\nZZZ_A - Two.jpg\nZZZ_A - One.jpg\n");
     // Nothing to add: every name listed already, or hidden by its leading ".".
     EXPECT_FALSE(shell::hiddenListWith(folder, {"ZZZ_A - Two.jpg", ".dotted.jpg"}));
+}
+
+// A stamp tells a file that has not changed from one that has: a file changed within the
+// last seconds, and what is no plain file, have none.
+TEST_F(ShellTest, AFileStampChangesWithTheFile) {
+    const QString folder = testenv::home() + "/stamps";
+    const QString kept = folder + "/kept.dat";
+    const QString rewritten = folder + "/rewritten.dat";
+    writeFile(kept, "same");
+    writeFile(rewritten, "abcd");
+    EXPECT_FALSE(shell::fileStamp(kept)) << "changed just now";
+    QThread::msleep(2100);
+    const std::optional<QString> stamp = shell::fileStamp(kept);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(shell::fileStamp(kept), stamp);
+    const std::optional<QString> before = shell::fileStamp(rewritten);
+    ASSERT_TRUE(before);
+    EXPECT_NE(before, stamp);
+    writeFile(rewritten, "dcba"); // the same size
+    EXPECT_FALSE(shell::fileStamp(rewritten));
+    for (const QString& none : {folder, folder + "/missing.dat", QString()})
+        EXPECT_FALSE(shell::fileStamp(none)) << qPrintable(none);
 }
 
 TEST_F(ShellTest, OpenExternallyGoesThroughTheInstalledOpener) {

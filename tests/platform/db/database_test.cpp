@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTime>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -125,6 +126,33 @@ TEST(OpenDatabase, ALibraryInUseIsNamedAndWaitedForOnce) {
     EXPECT_GE(clock.elapsed(), 1500);
     release();
     sqlite3_close_v2(other);
+}
+
+// A library found up to date is not checked again while its file stays as it was, yet an
+// open still tells a library another program holds, and one changed since is checked again.
+TEST(OpenDatabase, ALibraryCheckedBeforeIsStillHeldAndCheckedWhenChanged) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(path));
+    QThread::msleep(2100);
+    ASSERT_TRUE(openLibrary(path)); // checked
+    {
+        const auto library = openLibrary(path);
+        ASSERT_TRUE(library);
+        EXPECT_TRUE(library->ReadRows("SELECT ID FROM Song"));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString error;
+    EXPECT_FALSE(db::Database::OpenDatabase(path, &error));
+    EXPECT_EQ(error, "Could not open '" + path + "': The library is in use by another program.");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "DROP INDEX SongRank", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(other);
+    ASSERT_TRUE(openLibrary(path));
+    EXPECT_EQ(firstValue(*openLibrary(path), "SELECT count(*) FROM sqlite_master WHERE name = 'SongRank'"),
+              "1");
 }
 
 // A library of an older version: a Settings table without some columns, no AlbumPlaylist
