@@ -362,6 +362,8 @@ private:
     long catalogueFolder(const QString& typed, const QString& patterns);
     void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
     QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
+    QString folderPicture(const QString& folder);
+    void nameFolderPictures(const QStringList& unwrittenCovers);
     void afterEntry();
     void showProgress();
     bool readableFolder(const QString& folder);
