@@ -353,6 +353,7 @@ private:
     tags::ResultCode readAttributes(const QString& sFileName,
                                     const std::function<bool()>& picturesWanted = {});
     scanrules::TagTexts readTexts() const;
+    void clearPicture();
     // The boxes of the attributes, in the order of readValues.
     std::array<QWidget*, 13> boxes() const;
     // The boxes of the attributes that have no column in the library.

@@ -295,6 +295,7 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     visitedFolders.clear();
     writer = std::make_unique<SongWriter>(app::dbpathvar);
     newCovers = std::make_unique<CoverBatch>();
+    clearPicture();
     progressClock.start();
     eventClock.invalidate(); // the first entry lets them in at once
     SearchForFiles(scanRoot);
