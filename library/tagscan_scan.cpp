@@ -300,6 +300,7 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     eventClock.invalidate(); // the first entry lets them in at once
     SearchForFiles(scanRoot);
     showProgress();
+    writer->flush(); // the last rows go in while the covers are made durable
     // The covers are on the disk before the caller shows the library whose rows name them.
     const QStringList unwritten = newCovers->commit();
     newCovers.reset();
