@@ -6,11 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,64 +25,107 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The folder of a cover's path as the walk names it: up to and with its last "/".
+QString folderOf(const QString& path) {
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+// Whether new files can be made in `folder`, as far as can be told without making one.
+bool takesNewFiles(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
 } // namespace
 
+CoverBatch::CoverBatch() {
+    pool.setMaxThreadCount(1);
+}
+
 CoverBatch::~CoverBatch() {
+    pool.waitForDone();
+    for (const Staged& list : std::as_const(hiddenLists))
+        QFile::remove(list.written);
     for (const Staged& cover : covers)
         QFile::remove(cover.written);
 }
 
 bool CoverBatch::add(const QString& path, const QByteArray& picture) {
-    const std::optional<QByteArray> jpeg = coverfile::asJpeg(picture);
-    if (!jpeg || !write(covers, path, *jpeg)) return false;
-    const QFileInfo cover(path);
-    namesByFolder[cover.path()].append(cover.fileName());
+    std::optional<QByteArray> jpeg = coverfile::asJpeg(picture);
+    if (!jpeg || !takesNewFiles(folderOf(path))) return false;
+    pool.start([this, path, jpeg = std::move(*jpeg)] {
+        if (const std::optional<Staged> cover = write(path, jpeg)) {
+            covers.push_back(*cover);
+            namesByFolder[folderOf(path)].append(QFileInfo(path).fileName());
+            unlisted.insert(folderOf(path));
+        } else {
+            failed.append(path);
+        }
+    });
     return true;
 }
 
-bool CoverBatch::write(std::vector<Staged>& into, const QString& path, const QByteArray& bytes) {
+void CoverBatch::folderDone(const QString& folder) {
+    pool.start([this, folder] {
+        if (unlisted.contains(folder)) writeHiddenList(folder);
+    });
+}
+
+// What is written goes out to the disk from then on, so that the commit finds little left
+// to wait for.
+std::optional<CoverBatch::Staged> CoverBatch::write(const QString& path, const QByteArray& bytes) {
     const QString written = besideName(QFileInfo(path));
     QFile file(written);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
         file.flush()) {
-        into.push_back({path, written});
-        return true;
+        disksync::startWriting(file.handle());
+        return Staged{path, written};
     }
     file.remove();
-    return false;
+    return std::nullopt;
 }
 
-// The folders' ".hidden" files with the covers' names added, written beside them.
-std::vector<CoverBatch::Staged> CoverBatch::hiddenLists() const {
-    std::vector<Staged> lists;
-    for (auto folder = namesByFolder.cbegin(); folder != namesByFolder.cend(); ++folder)
-        if (const std::optional<shell::HiddenList> list = shell::hiddenListWith(folder.key(), folder.value()))
-            write(lists, list->path, list->text);
-    return lists;
+// The folder's ".hidden" file with the covers' names added, written beside it.
+void CoverBatch::writeHiddenList(const QString& folder) {
+    unlisted.remove(folder);
+    const QString named = folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    if (const std::optional<shell::HiddenList> list =
+            shell::hiddenListWith(named, namesByFolder.value(folder)))
+        if (const std::optional<Staged> written = write(list->path, list->text))
+            hiddenLists[folder] = *written;
 }
 
 // Each step for all the files before the next, so that the disk is waited for twice and
 // not twice a file: every file on the disk, then every rename, then every folder on the
 // disk. Syncing the file systems that hold the folders waits for the disk once; should
-// that fail, each file is synced, which finds those that cannot be made durable.
-void CoverBatch::commit() {
-    // The ".hidden" files take their names first, so that no cover shows before it is hidden.
-    std::vector<Staged> files = hiddenLists();
-    files.insert(files.end(), covers.begin(), covers.end());
-    covers.clear();
+// that fail, each file is synced before its rename, which finds those that cannot be made
+// durable.
+QStringList CoverBatch::commit() {
+    pool.waitForDone();
+    for (const QString& folder : QSet<QString>(unlisted))
+        writeHiddenList(folder);
     namesByFolder.clear();
+    const std::vector<Staged> lists(hiddenLists.cbegin(), hiddenLists.cend());
+    const std::vector<Staged> written = std::exchange(covers, {});
+    hiddenLists.clear();
     QSet<QString> folders;
-    for (const Staged& file : files)
-        folders.insert(QFileInfo(file.path).path());
+    for (const std::vector<Staged>* files : {&lists, &written})
+        for (const Staged& file : *files)
+            folders.insert(QFileInfo(file.path).path());
     const bool allDurable = disksync::syncFileSystems(folders);
-    std::erase_if(files, [allDurable](const Staged& file) {
-        const bool durable = allDurable || disksync::sync(file.written) == 0;
-        if (!durable) QFile::remove(file.written);
-        return !durable;
-    });
-    for (const Staged& file : files)
-        if (!renameOver(file.written, file.path)) QFile::remove(file.written);
-    if (disksync::syncFileSystems(folders)) return;
-    for (const QString& folder : folders)
-        disksync::sync(folder, O_DIRECTORY);
+    const auto takeName = [allDurable](const Staged& file) {
+        if ((allDurable || disksync::sync(file.written) == 0) && renameOver(file.written, file.path))
+            return true;
+        QFile::remove(file.written);
+        return false;
+    };
+    // The ".hidden" files take their names first, so that no cover shows before it is hidden.
+    for (const Staged& list : lists)
+        takeName(list);
+    QStringList left = std::exchange(failed, {});
+    for (const Staged& cover : written)
+        if (!takeName(cover)) left.append(cover.path);
+    if (!disksync::syncFileSystems(folders))
+        for (const QString& folder : folders)
+            disksync::sync(folder, O_DIRECTORY);
+    return left;
 }

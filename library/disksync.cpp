@@ -19,6 +19,10 @@ int sync(const QString& path, int flags) {
     return cause;
 }
 
+void startWriting(int descriptor) {
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool syncFileSystems(const QSet<QString>& paths) {
     std::set<dev_t> synced;
     for (const QString& path : paths) {

@@ -10,6 +10,10 @@ namespace disksync {
 // the failure.
 int sync(const QString& path, int flags = 0);
 
+// Starts writing what was written to the open file `descriptor` out to the disk, without
+// waiting for it: a later sync then finds less to wait for.
+void startWriting(int descriptor);
+
 // Waits until everything written to the file systems that hold `paths` is on the disk:
 // one wait for each file system, where syncing each file waits for the disk once a file.
 // False when that could not be made sure of.

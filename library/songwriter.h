@@ -20,13 +20,14 @@ public:
     SongWriter& operator=(const SongWriter&) = delete;
 
     void add(scanrules::SongFields row);
+    // Hands the rows added so far to the writing thread now, without waiting for them.
+    void flush();
     // Writes what is left and waits until every row is in; returns the number of rows
     // saved (a row that could not be saved is missing).
     int finish();
 
 private:
     struct Target;
-    void flush();
     void freeWritten();
 
     std::vector<scanrules::SongFields> batch;

@@ -353,6 +353,7 @@ private:
     tags::ResultCode readAttributes(const QString& sFileName,
                                     const std::function<bool()>& picturesWanted = {});
     scanrules::TagTexts readTexts() const;
+    void clearPicture();
     // The boxes of the attributes, in the order of readValues.
     std::array<QWidget*, 13> boxes() const;
     // The boxes of the attributes that have no column in the library.
@@ -362,6 +363,8 @@ private:
     long catalogueFolder(const QString& typed, const QString& patterns);
     void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
     QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
+    QString folderPicture(const QString& folder);
+    void nameFolderPictures(const QStringList& unwrittenCovers);
     void afterEntry();
     void showProgress();
     bool readableFolder(const QString& folder);

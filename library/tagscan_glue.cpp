@@ -64,20 +64,25 @@ tags::ResultCode tagscan::readAttributes(const QString& sFileName,
                                          const std::function<bool()>& picturesWanted) {
     hasPicture = false;
     pictureCount = 0;
-    ImgCover->clear();
-    setTag(ImgCover, QString());
     coverData.clear();
     readValues.fill(std::nullopt);
     // An index holds only for the file it was read from, and a box that the file does not
     // fill must not show another file's value: the row's boxes show the row until a tag
-    // fills them, the others nothing.
+    // fills them, the others nothing. A walk fills none of them, and clears the picture
+    // once as it begins.
     if (!walking()) {
+        clearPicture();
         for (QWidget* box : boxes())
             setTag(box, QString());
         for (QWidget* box : unboundBoxes())
             setBoxText(box, QString());
     }
     return cTags->ReadAttributes(sFileName, picturesWanted);
+}
+
+void tagscan::clearPicture() {
+    ImgCover->clear();
+    setTag(ImgCover, QString());
 }
 
 scanrules::TagTexts tagscan::readTexts() const {

@@ -82,8 +82,7 @@ void tagscan::mnudeltag_Click() {
     if (index.isEmpty()) return;
     const QString track = txtSourceFile->Caption();
     const tags::ResultCode deleted = cTags->DeleteAttribute(track, index.toInt(), pictureName);
-    ImgCover->clear();
-    setTag(ImgCover, QString());
+    clearPicture();
     ReadTags(track);
     if (deleted != tags::ResultCode::Success) showTagWriteFailure(deleted, track);
 }

@@ -295,15 +295,18 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     visitedFolders.clear();
     writer = std::make_unique<SongWriter>(app::dbpathvar);
     newCovers = std::make_unique<CoverBatch>();
+    clearPicture();
     progressClock.start();
     eventClock.invalidate(); // the first entry lets them in at once
     SearchForFiles(scanRoot);
     showProgress();
+    writer->flush(); // the last rows go in while the covers are made durable
     // The covers are on the disk before the caller shows the library whose rows name them.
-    newCovers->commit();
+    const QStringList unwritten = newCovers->commit();
     newCovers.reset();
     const long saved = writer->finish();
     writer.reset();
+    nameFolderPictures(unwritten);
     return saved;
 }
 
@@ -327,6 +330,7 @@ void tagscan::SearchForFiles(const QString& sRoot) {
         }
         afterEntry();
     }
+    newCovers->folderDone(sRoot);
 }
 
 void tagscan::catalogue(const QString& folder, const QString& name, FolderCovers& covers) {
@@ -356,8 +360,35 @@ QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers
         covers.add(coverName);
         return row.rootPath + coverName;
     }
-    if (Check2->isChecked() && File1->ListCount() > 0) return row.rootPath + File1->List(0);
-    return QStringLiteral("No Picture");
+    return folderPicture(row.rootPath);
+}
+
+// The folder's first picture when the walk is asked for one, else none; File1 lists the folder.
+QString tagscan::folderPicture(const QString& folder) {
+    if (Check2->isChecked() && File1->ListCount() > 0) return folder + File1->List(0);
+    return songs::noPicture;
+}
+
+// The rows that name a cover the walk could not write name what they would have named
+// without it. Seldom more than a few: a folder that takes no new file is found before its
+// covers are written.
+void tagscan::nameFolderPictures(const QStringList& unwrittenCovers) {
+    if (unwrittenCovers.isEmpty()) return;
+    auto library = app::openLibrary();
+    if (!library) return;
+    const bool inTransaction = library->BeginTrans();
+    for (const QString& cover : unwrittenCovers) {
+        const QString folder = cover.left(cover.lastIndexOf(u'/') + 1);
+        File1->setPath(folder);
+        const QString picture = folderPicture(folder);
+        auto rows = library->OpenRecordset(songs::tracksNamingCover(cover));
+        for (; rows && !rows->eof(); rows->MoveNext()) {
+            rows->Edit();
+            rows->setField(QStringLiteral("AlbumArt"), picture);
+            rows->Update();
+        }
+    }
+    if (inTransaction) library->CommitTrans();
 }
 
 void tagscan::afterEntry() {

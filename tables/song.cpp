@@ -166,6 +166,9 @@ QString trackRank(const QString& path) {
 QString trackRankOfQueue(const QString& path) {
     return byPath(QStringLiteral("SELECT  Path, Rank"), path);
 }
+QString tracksNamingCover(const QString& cover) {
+    return QStringLiteral("SELECT AlbumArt FROM Song where AlbumArt = ") + quoted(cover);
+}
 QString trackToDelete(const QString& path) {
     return byPath(QStringLiteral("SELECT Title"), path);
 }

@@ -60,6 +60,8 @@ QString trackRank(const QString& path);          // a counted playlist play
 QString trackRankOfQueue(const QString& path);   // a counted jukebox play
 QString trackToDelete(const QString& path);      // library only
 QString trackFileToDelete(const QString& path);  // file too
+// The tracks whose `AlbumArt` is `cover`: a scan gives them another when it could not write it.
+QString tracksNamingCover(const QString& cover);
 // One row by its ID.
 QString rowById(const QString& id);
 

@@ -71,6 +71,26 @@ TEST_F(CoverBatchTest, CoversTakeTheirNamesHiddenAtTheCommit) {
     EXPECT_GT(qBlue(QImage::fromData(converted).pixel(4, 4)), 240);
 }
 
+// A folder's ".hidden" is written once the walk is done with the folder, and lists every
+// cover of the folder even when one comes after that; a cover whose file cannot be made is
+// told by the commit, and leaves nothing.
+TEST_F(CoverBatchTest, FoldersDoneAndCoversThatCouldNotBeWritten) {
+    const QByteArray red = picture(Qt::red, "JPG");
+    const QString tooLong = second + "/ZZZ_" + QString(260, u'L') + ".jpg";
+    CoverBatch batch;
+    EXPECT_TRUE(batch.add(first + "/ZZZ_A - One.jpg", red));
+    batch.folderDone(first + "/");
+    EXPECT_TRUE(batch.add(first + "/ZZZ_A - Two.jpg", red));
+    EXPECT_TRUE(batch.add(tooLong, red));
+    batch.folderDone(second + "/");
+
+    EXPECT_EQ(batch.commit(), QStringList{tooLong});
+
+    EXPECT_EQ(filesIn(first), (QStringList{".hidden", "ZZZ_A - One.jpg", "ZZZ_A - Two.jpg"}));
+    EXPECT_EQ(contentOf(first + "/.hidden"), "notes.txt\nZZZ_A - One.jpg\nZZZ_A - Two.jpg\n");
+    EXPECT_TRUE(filesIn(second).isEmpty());
+}
+
 TEST_F(CoverBatchTest, CoversNotCommittedLeaveNothingBehind) {
     {
         CoverBatch batch;

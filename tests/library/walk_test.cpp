@@ -150,8 +150,10 @@ TEST_F(Walk, CoverRules) {
     makeTrack(music(QStringLiteral("folder/1.mp3")), album(QStringLiteral("Folder")));
     for (const char* name : {"front.jpg", "Back.gif", ".hidden.jpg", "aa.png"})
         writeFile(music(QStringLiteral("folder/")) + QString::fromLatin1(name), picture(Qt::gray));
-    // A cover file whose name is too long to be written falls through to the next rule.
+    // A cover file whose name is too long to be written falls through to the next rule, for
+    // every track of the album.
     makeTrack(music(QStringLiteral("long/1.mp3")), album(QString(250, u'L')), {red});
+    makeTrack(music(QStringLiteral("long/2.mp3")), album(QString(250, u'L')), {red});
     writeFile(music(QStringLiteral("long/art.jpg")), picture(Qt::gray));
 
     rescan(music(), true);
@@ -180,7 +182,8 @@ TEST_F(Walk, CoverRules) {
 
     EXPECT_EQ(albumArtOf(music(QStringLiteral("folder/1.mp3"))), music(QStringLiteral("folder/Back.gif")));
     EXPECT_EQ(albumArtOf(music(QStringLiteral("long/1.mp3"))), music(QStringLiteral("long/art.jpg")));
-    EXPECT_EQ(QDir(music(QStringLiteral("long"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(albumArtOf(music(QStringLiteral("long/2.mp3"))), music(QStringLiteral("long/art.jpg")));
+    EXPECT_EQ(QDir(music(QStringLiteral("long"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 // An album whose first tracks carry no picture gets its cover file from the first that
