@@ -27,6 +27,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <numeric>
 
 void form1::albumlister() {
@@ -272,7 +274,13 @@ struct SlotCover {
     QImage stretched;
 };
 
-std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, const QSize& slot) {
+// Whether a thread has begun decoding a slot's cover. (A future cannot tell: QtConcurrent
+// reports a task started as soon as it is queued.)
+using Begun = std::shared_ptr<std::atomic_bool>;
+
+std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, const QSize& slot,
+                                   const Begun& begun) {
+    begun->store(true);
     std::optional<QImage> picture = forms::LoadImage(file, atMost);
     if (!picture) return std::nullopt;
     QImage stretched =
@@ -307,6 +315,7 @@ struct PageSlot {
     QString caption;
     bool pastTheEnd = false;
     std::optional<QFuture<std::optional<SlotCover>>> cover; // none: the album has no picture
+    Begun begun = std::make_shared<std::atomic_bool>(false);
 };
 
 bool coverIsIn(const PageSlot& slot) {
@@ -319,7 +328,7 @@ bool coverIsIn(const PageSlot& slot) {
 std::vector<int>::iterator notStarted(const std::vector<PageSlot>& page, std::vector<int>& waiting) {
     const auto queued = std::find_if(waiting.rbegin(), waiting.rend(), [&page](int i) {
         const PageSlot& slot = page[static_cast<size_t>(i)];
-        return slot.cover && !slot.cover->isStarted();
+        return slot.cover && !slot.begun->load();
     });
     return queued != waiting.rend() ? std::prev(queued.base()) : waiting.begin();
 }
@@ -369,8 +378,8 @@ void form1::display() {
             if (albumArt != songs::noPicture) file = albumArt;
         }
         if (!file.isEmpty())
-            slot.cover =
-                QtConcurrent::run(&coverDecoders(), loadCover, file, atMost, (*Image1)[i]->stretchedSize());
+            slot.cover = QtConcurrent::run(&coverDecoders(), loadCover, file, atMost,
+                                           (*Image1)[i]->stretchedSize(), slot.begun);
         ++albumx;
     }
 

@@ -169,6 +169,24 @@ QStringList splitTopLevel(const QString& list) {
     return parts;
 }
 
+// Whether the text may begin "DELETE" or "SELECT [DISTINCT] TOP": beyond its LIKEs, only
+// such a text is translated. Its first words tell, so that the many texts that are
+// neither (every look-up by a name among them) are not parsed at all.
+bool mayChange(const QString& sql) {
+    qsizetype at = 0;
+    const auto next = [&sql, &at](QStringView word) {
+        while (at < sql.size() && sql[at].isSpace())
+            ++at;
+        if (!wordAt(sql, at, word)) return false;
+        at += word.size();
+        return true;
+    };
+    if (next(u"DELETE")) return true;
+    if (!next(u"SELECT")) return false;
+    next(u"DISTINCT");
+    return next(u"TOP");
+}
+
 // An order key split into its expression and what follows it (" DESC", " ASC NULLS LAST", "").
 std::pair<QString, QString> splitDirection(const QString& key) {
     static const QRegularExpression direction(
@@ -239,6 +257,7 @@ std::optional<CopyIn> parseCopyIn(const QString& sql) {
 QString translate(const QString& text, std::optional<TopCut>* cut) {
     if (cut) cut->reset();
     const QString sql = likeThroughIndexes(text);
+    if (!mayChange(sql)) return sql;
     static const QRegularExpression deleteAll(QStringLiteral(R"(^\s*DELETE\s+\*\s+FROM\b)"), caseless);
     if (const QRegularExpressionMatch match = deleteAll.match(sql); match.hasMatch())
         return QStringLiteral("DELETE FROM") + sql.mid(match.capturedEnd());
