@@ -5,8 +5,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/support.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <atomic>
 #include <cerrno>
@@ -91,7 +91,9 @@ void Connection::Closer::operator()(sqlite3* db) const {
 Connection::Connection(Key, sqlite3* db) : db(db) {}
 
 QByteArray fileUri(const QString& path, const char* mode) {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=" + mode;
+    // Every byte of the path but the plain ones escaped, "?", "#" and "%" among them.
+    return "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+           "?mode=" + mode;
 }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, Mode mode, QString* error) {
