@@ -10,11 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <sqlite3.h>
-
-#include <mutex>
 
 namespace db {
 
@@ -67,25 +64,9 @@ private:
 };
 
 // The libraries found up to date by this process, by the stamps their files had then
-// (see shell::fileStamp): threads open libraries too.
-class CheckedLibraries {
-public:
-    bool contains(const QString& stamp) {
-        const std::lock_guard lock(mutex);
-        return stamps.contains(stamp);
-    }
-    void add(const QString& stamp) {
-        const std::lock_guard lock(mutex);
-        stamps.insert(stamp);
-    }
-
-private:
-    std::mutex mutex;
-    QSet<QString> stamps;
-};
-
-CheckedLibraries& checkedLibraries() {
-    static CheckedLibraries checked;
+// (see shell::fileStamp).
+SharedSet<QString>& checkedLibraries() {
+    static SharedSet<QString> checked;
     return checked;
 }
 
@@ -94,10 +75,14 @@ QString rowsToRead() {
 }
 
 // The statement of a translated SQL text that reads rows; nothing (and *error set, to
-// `notAQuery` for an action query) when it fails.
-std::optional<Statement> preparedQuery(Connection& connection, const QString& text, const QString& notAQuery,
+// `notAQuery` for an action query) when the database is closed or the text fails.
+std::optional<Statement> preparedQuery(Connection* connection, const QString& text, const QString& notAQuery,
                                        QString* error) {
-    Statement query(connection.handle(), text);
+    if (!connection) {
+        setError(error, QStringLiteral("The database is closed."));
+        return std::nullopt;
+    }
+    Statement query(connection->handle(), text);
     if (query.valid() && query.readOnly() && query.columnCount() > 0) return query;
     setError(error, query.valid() ? notAQuery : query.error());
     return std::nullopt;
@@ -140,7 +125,7 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
     if (!upgradeSchema(*connection, *schema))
         readAsOlderVersions(connection->handle());
     else if (stamp && shell::fileStamp(path) == stamp)
-        checkedLibraries().add(*stamp);
+        checkedLibraries().insert(*stamp);
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 
@@ -163,13 +148,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, Recordset
 }
 
 std::optional<qint64> Database::CountRows(const QString& sql, QString* error) {
-    if (!connection) {
-        setError(error, QStringLiteral("The database is closed."));
-        return std::nullopt;
-    }
     std::optional<dialect::TopCut> cut;
     const QString text = dialect::translate(sql, &cut);
-    if (!preparedQuery(*connection, text, QStringLiteral("Only a query has rows to count."), error))
+    if (!preparedQuery(connection.get(), text, QStringLiteral("Only a query has rows to count."), error))
         return std::nullopt;
     Statement count(connection->handle(), QStringLiteral("SELECT count(*) FROM (%1)").arg(text));
     // A TOP with an order ends its rows as they are read, and a text that cannot stand
@@ -194,13 +175,9 @@ std::optional<QStringList> Database::ReadTextsBefore(const QString& sql, const Q
 
 std::optional<QStringList> Database::readTexts(const QString& sql, const std::optional<QByteArray>& bound,
                                                QString* error) {
-    if (!connection) {
-        setError(error, QStringLiteral("The database is closed."));
-        return std::nullopt;
-    }
     std::optional<dialect::TopCut> cut;
     std::optional<Statement> query =
-        preparedQuery(*connection, dialect::translate(sql, &cut), rowsToRead(), error);
+        preparedQuery(connection.get(), dialect::translate(sql, &cut), rowsToRead(), error);
     if (!query) return std::nullopt;
     if (cut && bound) {
         setError(error, QStringLiteral("A query with TOP cannot be read up to a bound."));
@@ -225,13 +202,9 @@ std::optional<QStringList> Database::readTexts(const QString& sql, const std::op
 
 std::optional<std::vector<QStringList>> Database::ReadRows(const QString& sql, qsizetype limit,
                                                            QString* error) {
-    if (!connection) {
-        setError(error, QStringLiteral("The database is closed."));
-        return std::nullopt;
-    }
     std::optional<dialect::TopCut> cut;
     std::optional<Statement> query =
-        preparedQuery(*connection, dialect::translate(sql, &cut), rowsToRead(), error);
+        preparedQuery(connection.get(), dialect::translate(sql, &cut), rowsToRead(), error);
     if (!query) return std::nullopt;
     std::vector<QStringList> rows;
     if (limit >= 0) rows.reserve(limit);

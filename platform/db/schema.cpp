@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QVariant>
 
-#include <mutex>
 #include <sqlite3.h>
 
 namespace db {
@@ -370,26 +369,9 @@ bool addIndexes(Connection& library, QString* error) {
 // The schema texts found up to date in this process. What the check looks at (tables,
 // columns, their collations, the indexes) is all in that text, so a file that still
 // declares the same text, whoever wrote it since, needs no second look; any change of
-// its schema by any writer changes the text and brings the full check back. Libraries
-// are opened for every operation, from several threads.
-class UpToDateSchemas {
-public:
-    bool contains(const QByteArray& declared) {
-        const std::scoped_lock lock(mutex);
-        return known.contains(declared);
-    }
-    void insert(const QByteArray& declared) {
-        const std::scoped_lock lock(mutex);
-        known.insert(declared);
-    }
-
-private:
-    std::mutex mutex;
-    QSet<QByteArray> known;
-};
-
-UpToDateSchemas& upToDateSchemas() {
-    static UpToDateSchemas schemas;
+// its schema by any writer changes the text and brings the full check back.
+SharedSet<QByteArray>& upToDateSchemas() {
+    static SharedSet<QByteArray> schemas;
     return schemas;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 
 struct sqlite3;
@@ -29,5 +31,22 @@ inline void setError(QString* error, const QString& text) {
 inline QString quoteName(QString name) {
     return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
+
+// A set that threads share: libraries are opened for every operation, from several threads.
+template <typename T> class SharedSet {
+public:
+    bool contains(const T& value) {
+        const std::scoped_lock lock(mutex);
+        return values.contains(value);
+    }
+    void insert(const T& value) {
+        const std::scoped_lock lock(mutex);
+        values.insert(value);
+    }
+
+private:
+    std::mutex mutex;
+    QSet<T> values;
+};
 
 } // namespace db
