@@ -408,7 +408,8 @@ void tagscan::afterEntry() {
 void tagscan::showProgress() {
     Text3->setText(QStringLiteral("Building Tag Library - Tracks identified so far: ") + grouped(trackCount));
     Label1->setCaption(lastTitle);
-    Text9->setText(lastAlbum);
+    // The album as its folder names it: "&" once, not doubled as captions keep it.
+    Text9->setText(app::plainName(lastAlbum));
 }
 
 void tagscan::labelchange() {

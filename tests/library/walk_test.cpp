@@ -275,6 +275,20 @@ TEST_F(Walk, WithoutFolderPicturesAnAlbumWithoutCoverHasNone) {
 }
 
 // The tips panel shows from the 1000th track on, and its texts change at the 2000th.
+// The walk's progress shows the album as the user knows it; the library keeps the name
+// with "&" doubled, as captions show it once.
+TEST_F(Walk, TheProgressShowsTheAlbumWithItsAmpersandOnce) {
+    makeTrack(music(QStringLiteral("amp/1.mp3")),
+              {{QStringLiteral("Author"), QStringLiteral("Band")},
+               {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Rock & Roll")}});
+
+    tagscan& scanner = rescan(music());
+
+    EXPECT_EQ(scanner.Text9->text(), QStringLiteral("Band - Rock & Roll"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DisplayName FROM Song")),
+              (QList<QStringList>{{QStringLiteral("Band - Rock && Roll")}}));
+}
+
 TEST_F(Walk, TipsChangeAsTheCountGrows) {
     makeTrack(music(QStringLiteral("many/0.mp3")));
     for (int i = 1; i < 2000; ++i)
