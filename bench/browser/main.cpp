@@ -71,14 +71,6 @@ QStringList shownCovers(form1& main) {
     return files;
 }
 
-void waitForExposure(QWidget& window) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +95,7 @@ int main(int argc, char** argv) {
 
     form1& main = forms::get<form1>();
     main.show();
-    waitForExposure(main);
+    bench::waitForExposure(main);
     std::printf("main window: %d cover slots, shown\n", main.X);
 
     const QString library = desktop.library();

@@ -99,11 +99,7 @@ int songCount(const QString& library) {
 
 void showAndWait(QWidget& window) {
     window.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+    bench::waitForExposure(window);
 }
 
 // Whether a scan made the file: the covers and the .hidden lists, and the files the covers

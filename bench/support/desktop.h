@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 
 namespace bench {
 
@@ -33,5 +37,14 @@ public:
 private:
     QTemporaryDir folder;
 };
+
+// Waits (up to ten seconds) until a shown window is on the screen, and lets it paint.
+inline void waitForExposure(QWidget& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
 
 } // namespace bench
