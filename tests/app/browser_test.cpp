@@ -56,6 +56,14 @@ protected:
         return shown;
     }
     static QString album(int i) { return QStringLiteral("Album %1").arg(i, 2, 10, QChar(u'0')); }
+    // A red square picture file of `side` pixels in the home folder; its path.
+    static QString redPicture(int side) {
+        const QString path = testenv::home() + QStringLiteral("/red.png");
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
     static QStringList albumsFrom(int first, int count, int total) {
         QStringList names;
         for (int i = 0; i < count; ++i)
@@ -162,10 +170,7 @@ TEST_F(Browser, PagingStopsAtTheEndsWithNoscroll) {
 // page is left for a later paint, whichever covers came in first.
 TEST_F(Browser, APageForwardPaintsEverySlotBeforeItReturns) {
     prepareLibrary();
-    const QString red = testenv::home() + QStringLiteral("/red.png");
-    QImage picture(400, 400, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(red));
+    const QString red = redPicture(400);
     for (int i = 0; i < 30; ++i) // every other album without a cover, which shows the stand-by
         addSong({album(i), QStringLiteral("Track"), QStringLiteral("01"), QVariant(),
                  i % 2 ? songs::noPicture : red});
@@ -276,10 +281,7 @@ TEST_F(Browser, AlbumNamesShowTheirAmpersandOnce) {
 
 TEST_F(Browser, CoversComeFromTheLibraryOrTheStandBy) {
     prepareLibrary();
-    const QString red = testenv::home() + QStringLiteral("/red.png");
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(red));
+    const QString red = redPicture(40);
     addSong({QStringLiteral("A - Red"), QStringLiteral("1"), QStringLiteral("01"), QVariant(), red});
     addSong({QStringLiteral("B - None"), QStringLiteral("1")});
     addSong({QStringLiteral("C - Broken"), QStringLiteral("1"), QStringLiteral("01"), QVariant(),
