@@ -18,10 +18,6 @@ constexpr int parts = 4;
 // Rows sampled to place the ranges' bounds.
 constexpr int samples = 64;
 
-QString quoted(const QString& text) {
-    return u'\'' + db::SqlQuote(text) + u'\'';
-}
-
 std::optional<qint64> number(db::Database& library, const QString& sql) {
     const auto texts = library.ReadTexts(sql);
     if (!texts || texts->isEmpty() || texts->first().isEmpty()) return std::nullopt;
@@ -34,13 +30,10 @@ QStringList bounds(db::Database& library) {
     const auto first = number(library, QStringLiteral("SELECT min(rowid) FROM Song"));
     const auto last = number(library, QStringLiteral("SELECT max(rowid) FROM Song"));
     if (!first || !last || *last - *first < splitFrom) return {};
-    QStringList rowids;
+    QList<qint64> rowids;
     for (int i = 0; i < samples; ++i)
-        rowids << QString::number(*first + (*last - *first) * i / samples);
-    const auto sampled = library.ReadTexts(
-        QStringLiteral("SELECT DisplayName FROM Song WHERE rowid IN (%1) AND DisplayName IS "
-                       "NOT NULL ORDER BY DisplayName")
-            .arg(rowids.join(u',')));
+        rowids << *first + (*last - *first) * i / samples;
+    const auto sampled = library.ReadTexts(songs::albumNamesOfRows(rowids));
     if (!sampled || sampled->isEmpty()) return {};
     QStringList chosen;
     for (int part = 1; part < parts; ++part)
@@ -59,11 +52,7 @@ std::optional<QStringList> readRange(const QString& path, const std::optional<QS
     // A walk in order reads each page once: a small cache keeps the ranges' connections
     // from holding more memory than the one walk would.
     if (!library || !library->Execute(QStringLiteral("PRAGMA cache_size = 64"))) return std::nullopt;
-    const QString sql =
-        from ? QStringLiteral(
-                   "SELECT Distinct DisplayName FROM Song WHERE DisplayName >= %1 ORDER by DisplayName Asc")
-                   .arg(quoted(*from))
-             : songs::albumNames();
+    const QString sql = from ? songs::albumNamesFrom(*from) : songs::albumNames();
     return to ? library->ReadTextsBefore(sql, *to) : library->ReadTexts(sql);
 }
 

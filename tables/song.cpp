@@ -40,6 +40,20 @@ QString albumNames() {
     return QStringLiteral("SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc");
 }
 
+QString albumNamesFrom(const QString& from) {
+    return QStringLiteral("SELECT Distinct DisplayName FROM Song WHERE DisplayName >= ") + quoted(from) +
+           QStringLiteral(" ORDER by DisplayName Asc");
+}
+
+QString albumNamesOfRows(const QList<qint64>& rowids) {
+    QStringList listed;
+    for (const qint64 rowid : rowids)
+        listed << QString::number(rowid);
+    return QStringLiteral("SELECT DisplayName FROM Song WHERE rowid IN (%1) AND DisplayName IS NOT NULL "
+                          "ORDER BY DisplayName")
+        .arg(listed.join(u','));
+}
+
 QString albumNamesOfGenre(const QString& genre) {
     return QStringLiteral("SELECT Distinct DisplayName FROM Song where genre like ") + quoted(genre) +
            QStringLiteral(" ORDER by DisplayName Asc");

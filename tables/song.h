@@ -21,6 +21,11 @@ QString deleteEveryRow();  // "Delete * from Song" (full rescan)
 // The album list, all albums or those of a genre filter (a `LIKE` pattern).
 QString albumNames();
 QString albumNamesOfGenre(const QString& genre);
+// The same list from the name `from` on (a long list is read in key ranges on threads),
+// and the names of the rows whose rowids are listed, in the list's order (where the
+// ranges split).
+QString albumNamesFrom(const QString& from);
+QString albumNamesOfRows(const QList<qint64>& rowids);
 QString genreCounts();
 QString topGenreCounts(); // the five most used
 

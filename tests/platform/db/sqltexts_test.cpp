@@ -206,6 +206,9 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
 
         // Album list, genre filter and genre menu.
         {songs::albumNames(), allAlbums},
+        {songs::albumNamesFrom("dupes - TWICE"), allAlbums.mid(1)},
+        {songs::albumNamesFrom("Zz"), {}},
+        {songs::albumNamesOfRows({1, 2, 999}), {annAlbum, annAlbum}},
         {songs::albumNamesOfGenre("*rock*"), {annAlbum, "Dupes - Twice", simonAlbum}},
         {songs::albumNamesOfGenre("ROCK"), {annAlbum, "Dupes - Twice"}},
         {songs::albumNamesOfGenre("Rock 'n' Roll"), {}},
