@@ -176,21 +176,22 @@ std::optional<QStringList> Database::ReadTextsBefore(const QString& sql, const Q
 std::optional<QStringList> Database::readTexts(const QString& sql, const std::optional<QByteArray>& bound,
                                                QString* error) {
     std::optional<dialect::TopCut> cut;
-    std::optional<Statement> query =
-        preparedQuery(connection.get(), dialect::translate(sql, &cut), rowsToRead(), error);
-    if (!query) return std::nullopt;
-    if (cut && bound) {
-        setError(error, QStringLiteral("A query with TOP cannot be read up to a bound."));
-        return std::nullopt;
-    }
-    QStringList texts;
+    const QString text = dialect::translate(sql, &cut);
     if (cut) {
-        // A TOP with an order ends its rows as they are read.
-        const auto rows = OpenRecordset(sql, Recordset::Type::Snapshot, error);
-        for (; rows && !rows->eof(); rows->MoveNext())
-            texts << rows->text(0);
-        return rows ? std::optional<QStringList>(texts) : std::nullopt;
+        if (bound) {
+            setError(error, QStringLiteral("A query with TOP cannot be read up to a bound."));
+            return std::nullopt;
+        }
+        const auto rows = ReadRows(sql, -1, error);
+        if (!rows) return std::nullopt;
+        QStringList texts;
+        for (const QStringList& row : *rows)
+            texts << row.value(0);
+        return texts;
     }
+    std::optional<Statement> query = preparedQuery(connection.get(), text, rowsToRead(), error);
+    if (!query) return std::nullopt;
+    QStringList texts;
     while (query->next() && !(bound && query->sortsAtOrAfter(0, *bound)))
         texts << query->text(0);
     if (!query->error().isEmpty()) {
@@ -202,23 +203,24 @@ std::optional<QStringList> Database::readTexts(const QString& sql, const std::op
 
 std::optional<std::vector<QStringList>> Database::ReadRows(const QString& sql, qsizetype limit,
                                                            QString* error) {
-    std::optional<dialect::TopCut> cut;
-    std::optional<Statement> query =
-        preparedQuery(connection.get(), dialect::translate(sql, &cut), rowsToRead(), error);
-    if (!query) return std::nullopt;
     std::vector<QStringList> rows;
     if (limit >= 0) rows.reserve(limit);
     const auto wanted = [&rows, limit] { return limit < 0 || qsizetype(rows.size()) < limit; };
+    std::optional<dialect::TopCut> cut;
+    const QString text = dialect::translate(sql, &cut);
     if (cut) {
         // A TOP with an order ends its rows as they are read.
         const auto records = OpenRecordset(sql, Recordset::Type::Snapshot, error);
-        for (; records && !records->eof() && wanted(); records->MoveNext()) {
+        if (!records) return std::nullopt;
+        for (; !records->eof() && wanted(); records->MoveNext()) {
             QStringList& row = rows.emplace_back();
             for (int i = 0; i < records->fieldCount(); ++i)
                 row << records->text(i);
         }
-        return records ? std::optional(std::move(rows)) : std::nullopt;
+        return rows;
     }
+    std::optional<Statement> query = preparedQuery(connection.get(), text, rowsToRead(), error);
+    if (!query) return std::nullopt;
     while (wanted() && query->next()) {
         QStringList& row = rows.emplace_back();
         row.reserve(query->columnCount());
