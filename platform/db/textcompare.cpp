@@ -80,10 +80,6 @@ bool LikePattern::matchesUtf8(const char* text, int size) const {
                        [text](qsizetype i) { return uint(asciiLower(static_cast<unsigned char>(text[i]))); });
 }
 
-bool like(const QString& text, const QString& pattern) {
-    return LikePattern(pattern).matches(text);
-}
-
 int compare(const QString& a, const QString& b) {
     const QString foldedA = fold(a);
     const QString foldedB = fold(b);

@@ -25,8 +25,6 @@ private:
     QList<uint> folded;
 };
 
-bool like(const QString& text, const QString& pattern);
-
 // The library's text collation: equal exactly when fold() is equal; ordered first by the
 // letters without their accents ("Éric" next to "Eric", not after "Z"), then by fold().
 // Independent of the locale, as indexes are stored in the file.

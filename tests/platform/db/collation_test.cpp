@@ -431,7 +431,7 @@ TEST(LikeThroughIndexes, FindsWhatLikeMatches) {
         const QString pattern = QString::fromUtf8(utf8);
         QStringList expected;
         for (const QString& genre : genres)
-            if (db::textcompare::like(genre, pattern)) expected << genre;
+            if (db::textcompare::LikePattern(pattern).matches(genre)) expected << genre;
         for (const char* searched : {"Genre", "Path"}) {
             QStringList found = column(*library, QStringLiteral("SELECT Genre FROM Song WHERE %1 LIKE '%2'")
                                                      .arg(QLatin1String(searched), db::SqlQuote(pattern)));

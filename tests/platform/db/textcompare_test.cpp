@@ -49,7 +49,7 @@ TEST(Like, OldWildcardsAndLiteralsWithoutRegardToCase) {
         {"🎵", "?", true},
     };
     for (const LikeCase& c : cases) {
-        EXPECT_EQ(like(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.matches)
+        EXPECT_EQ(LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.text)), c.matches)
             << c.text << " LIKE " << c.pattern;
     }
 }
