@@ -283,11 +283,9 @@ std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, con
     begun->store(true);
     std::optional<QImage> picture = forms::LoadImage(file, atMost);
     if (!picture) return std::nullopt;
-    QImage stretched =
-        slot.isEmpty() ? QImage() : picture->scaled(slot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Stretching gives an image with an alpha channel; an opaque cover is made opaque here,
-    // so that it becomes a pixmap on the window's thread without being converted there.
-    if (!stretched.isNull() && !picture->hasAlphaChannel()) stretched.convertTo(QImage::Format_RGB32);
+    // Made here as an opaque image where the cover is opaque, so that it becomes a pixmap
+    // on the window's thread without being converted there.
+    QImage stretched = slot.isEmpty() ? QImage() : forms::stretchedImage(*picture, slot);
     return SlotCover{std::move(*picture), std::move(stretched)};
 }
 

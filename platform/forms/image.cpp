@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 #include <QUrl>
@@ -24,6 +25,33 @@ int buttonNumber(Qt::MouseButton button) {
         return 0;
     }
 }
+
+QImage stretchedImage(const QImage& picture, const QSize& size) {
+    QImage stretched = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!stretched.isNull() && !picture.hasAlphaChannel()) stretched.convertTo(QImage::Format_RGB32);
+    return stretched;
+}
+
+namespace {
+
+// `picture` stretched to `size`, one stretch for every control that shows the same
+// picture at that size: a page's albums without a cover all show the stand-by picture,
+// which is then stretched, and greyed when the window is locked, once and not once a slot.
+QPixmap sharedStretch(const QPixmap& picture, const QSize& size, qreal pixelRatio) {
+    const QString key = QStringLiteral("forms-stretch-%1-%2x%3-%4")
+                            .arg(picture.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pixelRatio);
+    QPixmap stretch;
+    if (QPixmapCache::find(key, &stretch)) return stretch;
+    stretch = QPixmap::fromImage(stretchedImage(picture.toImage(), size));
+    stretch.setDevicePixelRatio(pixelRatio);
+    QPixmapCache::insert(key, stretch);
+    return stretch;
+}
+
+} // namespace
 
 Image::Image(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
@@ -52,6 +80,10 @@ void Image::updateOpacity() {
     setAttribute(Qt::WA_OpaquePaintEvent, coversItself());
 }
 
+bool Image::stretchFits() const {
+    return !stretched.isNull() && stretchedFrom == pixmap().cacheKey() && stretched.size() == stretchedSize();
+}
+
 QSize Image::stretchedSize() const {
     return contentsRect().size() * devicePixelRatio();
 }
@@ -63,8 +95,11 @@ void Image::paintEvent(QPaintEvent* event) {
         updateOpacity();
         update();
     }
-    if (!stretched.isNull() && pixmap().cacheKey() != stretchedFrom) stretched = QPixmap(); // another picture
-    if (stretched.isNull() || stretched.size() != stretchedSize()) {
+    if (!stretchFits() && hasScaledContents() && !pixmap().isNull() && !stretchedSize().isEmpty()) {
+        stretched = sharedStretch(pixmap(), stretchedSize(), devicePixelRatio());
+        stretchedFrom = pixmap().cacheKey();
+    }
+    if (!stretchFits()) {
         QLabel::paintEvent(event);
         return;
     }

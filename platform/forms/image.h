@@ -9,6 +9,10 @@ namespace forms {
 // The mouse button as the old controls' events number it: left 1, right 2, middle 4.
 int buttonNumber(Qt::MouseButton button);
 
+// `picture` stretched to `size` as an image control paints it: smoothly, and opaque when
+// the picture is (a stretch has an alpha channel otherwise, and is greyed more slowly).
+QImage stretchedImage(const QImage& picture, const QSize& size);
+
 // An image control: the picture stretched to the control, as the old image with Stretch
 // set drew it. Its mouse events are its own, as the old controls' were: a move or a
 // click over it does not also reach the control beneath, and the second click of a
@@ -25,7 +29,8 @@ public:
     // Shows `picture` (what pixmap() gives back) as `stretched`: the picture already
     // stretched to the control's contents where that costs the window nothing (on a worker
     // thread), so painting stretches nothing. A picture set with setPixmap, or a stretch
-    // that no longer fits the control, is stretched as it is painted.
+    // that no longer fits the control, is stretched as it is painted, once for all the
+    // controls that show it at that size.
     void setPicture(const QPixmap& picture, const QPixmap& stretched);
     // The size a stretch made for setPicture must have.
     QSize stretchedSize() const;
@@ -54,6 +59,8 @@ private:
     // beneath it needs painting first: a picture without transparency, stretched to fit.
     bool coversItself() const;
     void updateOpacity();
+    // Whether `stretched` is one of the picture shown, at the size painting needs.
+    bool stretchFits() const;
 
     bool doubleClicking = false;
     QPixmap stretched;

@@ -36,8 +36,12 @@ TEST(Captions, ShownAsTheOldToolkitShowedThem) {
     const struct {
         const char* caption;
         const char* shown;
-    } cases[] = {{"&File", "File"},           {"Rock && Roll", "Rock & Roll"}, {"a&&&b", "a&b"},
-                 {"trailing&", "trailing"},   {"<b>bold</b>", "<b>bold</b>"}, {"", ""},
+    } cases[] = {{"&File", "File"},
+                 {"Rock && Roll", "Rock & Roll"},
+                 {"a&&&b", "a&b"},
+                 {"trailing&", "trailing"},
+                 {"<b>bold</b>", "<b>bold</b>"},
+                 {"", ""},
                  {"R&&B && &Soul", "R&B & Soul"}};
     for (const auto& c : cases)
         EXPECT_EQ(forms::shownCaption(QString::fromUtf8(c.caption)), QString::fromUtf8(c.shown)) << c.caption;
@@ -79,10 +83,8 @@ TEST(ControlColours, ButtonCaptionsStayReadable) {
         QColor fore; // as set before; invalid: the style's own
         QColor caption;
     } cases[] = {
-        {Qt::black, QColor(), Qt::white},
-        {QColor(0x25, 0x06, 0x01), QColor(), Qt::white}, // a dark red
-        {Qt::white, Qt::blue, Qt::blue},
-        {Qt::yellow, Qt::yellow, Qt::black},
+        {Qt::black, QColor(), Qt::white},    {QColor(0x25, 0x06, 0x01), QColor(), Qt::white}, // a dark red
+        {Qt::white, Qt::blue, Qt::blue},     {Qt::yellow, Qt::yellow, Qt::black},
         {Qt::black, Qt::yellow, Qt::yellow},
     };
     for (const auto& c : cases) {
@@ -316,7 +318,7 @@ TEST(Pictures, APictureReadAgainIsTheFileAsItIsNow) {
 
 // A picture given with its stretch paints that stretch as it is (greyed when the control
 // is disabled); a control resized since, or a picture set otherwise, paints the picture
-// stretched by the label.
+// stretched afresh.
 TEST(Pictures, AStretchMadeBeforehandIsPaintedAsItIs) {
     forms::Image image;
     image.resize(20, 20);
@@ -328,10 +330,6 @@ TEST(Pictures, AStretchMadeBeforehandIsPaintedAsItIs) {
     EXPECT_EQ(image.pixmap().cacheKey(), red.cacheKey());
     auto centre = [&image] { return image.grab().toImage().pixelColor(10, 10); };
     EXPECT_EQ(centre(), QColor(Qt::blue));
-    image.resize(30, 30);
-    EXPECT_EQ(centre(), QColor(Qt::red));
-    image.resize(20, 20);
-    EXPECT_EQ(centre(), QColor(Qt::blue));
     image.setEnabled(false); // the stretch greyed, as the label greys its picture
     QStyleOption option;
     option.initFrom(&image);
@@ -339,10 +337,39 @@ TEST(Pictures, AStretchMadeBeforehandIsPaintedAsItIs) {
     EXPECT_EQ(centre(), grey.toImage().pixelColor(0, 0));
     EXPECT_NE(centre(), QColor(Qt::blue));
     image.setEnabled(true);
+    image.resize(30, 30);
+    EXPECT_EQ(centre(), QColor(Qt::red));
     QPixmap green(40, 40);
     green.fill(Qt::green);
     image.setPixmap(green);
     EXPECT_EQ(centre(), QColor(Qt::green));
+}
+
+// A picture set without its stretch is stretched as a label with scaled contents
+// stretches it, enabled or greyed, and a second control showing it at that size paints
+// the same.
+TEST(Pictures, APictureSetPlainlyIsStretchedAsTheLabelStretchesIt) {
+    QImage gradient(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 6, y * 8, 255 - x * 3));
+    const QPixmap picture = QPixmap::fromImage(gradient);
+    QLabel label;
+    label.setScaledContents(true);
+    label.setPixmap(picture);
+    forms::Image first;
+    forms::Image second;
+    first.setPixmap(picture);
+    second.setPixmap(picture);
+    for (QWidget* control : std::initializer_list<QWidget*>{&label, &first, &second})
+        control->resize(17, 23);
+    for (const bool enabled : {true, false}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{&label, &first, &second})
+            control->setEnabled(enabled);
+        const QImage expected = label.grab().toImage();
+        EXPECT_EQ(first.grab().toImage(), expected) << "enabled " << enabled;
+        EXPECT_EQ(second.grab().toImage(), expected) << "enabled " << enabled;
+    }
 }
 
 // An image whose picture has no transparency covers what lies beneath it, so the window
