@@ -52,6 +52,7 @@ CoverBatch::~CoverBatch() {
 bool CoverBatch::add(const QString& path, const QByteArray& picture) {
     std::optional<QByteArray> jpeg = coverfile::asJpeg(picture);
     if (!jpeg || !takesNewFiles(folderOf(path))) return false;
+    givenCovers.insert(folderOf(path));
     pool.start([this, path, jpeg = std::move(*jpeg)] {
         if (const std::optional<Staged> cover = write(path, jpeg)) {
             covers.push_back(*cover);
@@ -65,6 +66,9 @@ bool CoverBatch::add(const QString& path, const QByteArray& picture) {
 }
 
 void CoverBatch::folderDone(const QString& folder) {
+    // Most folders get no cover, and waking the writing thread for each would cost a walk
+    // that writes none a twentieth of its time.
+    if (!givenCovers.remove(folder)) return;
     pool.start([this, folder] {
         if (unlisted.contains(folder)) writeHiddenList(folder);
     });

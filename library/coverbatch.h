@@ -54,5 +54,6 @@ private:
     QHash<QString, QStringList> namesByFolder; // the covers written to each folder, for its ".hidden"
     QSet<QString> unlisted;                    // folders whose ".hidden" written lacks some of them
     QHash<QString, Staged> hiddenLists;        // by folder
+    QSet<QString> givenCovers;                 // folders given a cover, kept by the walk's thread
     QThreadPool pool;                          // one thread: the files are written in turn
 };
