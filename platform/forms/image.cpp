@@ -37,6 +37,9 @@ namespace {
 // `picture` stretched to `size`, one stretch for every control that shows the same
 // picture at that size: a page's albums without a cover all show the stand-by picture,
 // which is then stretched, and greyed when the window is locked, once and not once a slot.
+// Only a stretch the size of a cover is kept for sharing: one the size of a window is
+// seldom shown twice, and would push the decoded skin and background pictures out of the
+// cache.
 QPixmap sharedStretch(const QPixmap& picture, const QSize& size, qreal pixelRatio) {
     const QString key = QStringLiteral("forms-stretch-%1-%2x%3-%4")
                             .arg(picture.cacheKey())
@@ -47,7 +50,8 @@ QPixmap sharedStretch(const QPixmap& picture, const QSize& size, qreal pixelRati
     if (QPixmapCache::find(key, &stretch)) return stretch;
     stretch = QPixmap::fromImage(stretchedImage(picture.toImage(), size));
     stretch.setDevicePixelRatio(pixelRatio);
-    QPixmapCache::insert(key, stretch);
+    constexpr qint64 largestShared = 1024 * 1024;
+    if (qint64(size.width()) * size.height() * 4 <= largestShared) QPixmapCache::insert(key, stretch);
     return stretch;
 }
 
