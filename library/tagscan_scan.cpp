@@ -55,10 +55,12 @@ QString grouped(long count) {
     return locale.toString(static_cast<qlonglong>(count));
 }
 
+// Counted by SQLite without reading the rows out: the count runs while the main window
+// rebuilds, and reading out every album's name took the cores that decode its covers.
 int rowCount(const QString& sql) {
     auto library = app::openLibrary();
-    auto rows = library ? library->OpenRecordset(sql) : nullptr;
-    return rows ? rows->RecordCount() : 0;
+    const auto count = library ? library->CountRows(sql) : std::nullopt;
+    return count ? static_cast<int>(*count) : 0;
 }
 
 struct LibraryCounts {
