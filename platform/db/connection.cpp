@@ -155,6 +155,11 @@ bool Connection::hasTable(const QString& table, const QString& schema) {
     return statement.next();
 }
 
+bool Connection::idle() const {
+    return sqlite3_get_autocommit(handle()) != 0 && sqlite3_next_stmt(handle(), nullptr) == nullptr &&
+           sqlite3_db_name(handle(), 2) == nullptr;
+}
+
 qint64 Connection::lastInsertRowid() const {
     return sqlite3_last_insert_rowid(handle());
 }

@@ -38,6 +38,9 @@ public:
     // Whether SQLite could open the file for reading only (the user may not write it).
     bool readOnly() const;
     qint64 lastInsertRowid() const;
+    // Whether it is as a fresh connection would be: no transaction, no statement, no other
+    // file attached.
+    bool idle() const;
 
 private:
     struct Closer {

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -70,6 +72,26 @@ SharedSet<QString>& checkedLibraries() {
     return checked;
 }
 
+// The connection of this thread's last library operation, kept while the file stays as it
+// was then (see shell::fileStamp): the next open of that file takes it instead of opening
+// the file and reading its schema again, which is most of the cost of a short query.
+struct KeptConnection {
+    QString path;
+    QString stamp;
+    std::shared_ptr<Connection> connection;
+};
+thread_local std::optional<KeptConnection> keptConnection;
+
+// The kept connection when it is one of `path` as it is now (any other is closed), and
+// its file can still be read: a library another program holds is then opened afresh, and
+// told as any other open tells it.
+std::shared_ptr<Connection> keptFor(const QString& path, const std::optional<QString>& stamp) {
+    std::optional<KeptConnection> kept = std::exchange(keptConnection, std::nullopt);
+    if (!kept || !stamp || kept->path != path || kept->stamp != *stamp) return nullptr;
+    Statement probe(kept->connection->handle(), QStringLiteral("PRAGMA schema_version"));
+    return probe.next() ? std::move(kept->connection) : nullptr;
+}
+
 QString rowsToRead() {
     return QStringLiteral("Only a query has rows to read.");
 }
@@ -97,18 +119,31 @@ QString SqlQuote(const QString& text) {
 
 Database::Database(Key, std::shared_ptr<Connection> connection) : connection(std::move(connection)) {}
 
-Database::~Database() = default;
+// A connection that nothing else holds, left as a fresh one would be, to a file that has
+// not changed since it was found up to date, is kept for the next open of that file.
+Database::~Database() {
+    if (!keptAt || !connection || connection.use_count() != 1 || !connection->idle()) return;
+    if (shell::fileStamp(path) != keptAt) return;
+    keptConnection = KeptConnection{path, *keptAt, std::move(connection)};
+}
 
 std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* error) {
     const std::optional<QString> stamp = shell::fileStamp(path);
+    const auto upToDate = [&path, &stamp](std::shared_ptr<Connection> connection) {
+        auto library = std::make_unique<Database>(Key(), std::move(connection));
+        library->path = path;
+        library->keptAt = stamp;
+        return library;
+    };
+    if (std::shared_ptr<Connection> kept = keptFor(path, stamp)) return upToDate(std::move(kept));
     std::shared_ptr<Connection> connection = Connection::open(path, Connection::Mode::Existing, error);
     if (!connection) return nullptr;
-    // Every operation opens the library again: a file found up to date before, and not
-    // changed since, is not checked again. Its schema is still read here, as the file's
-    // lock is taken for that: a library another program holds is told, as below.
+    // An operation that finds no connection kept opens the library again: a file found up
+    // to date before, and not changed since, is not checked again. Its schema is still read here, as the
+    // file's lock is taken for that: a library another program holds is told, as below.
     if (stamp && checkedLibraries().contains(*stamp) &&
         Statement(connection->handle(), QStringLiteral("SELECT 1 FROM Song")).valid())
-        return std::make_unique<Database>(Key(), std::move(connection));
+        return upToDate(std::move(connection));
     QString failure;
     const std::optional<DeclaredSchema> schema = declaredSchema(*connection, &failure);
     if (!schema || !schema->tables.contains(QStringLiteral("Song"), Qt::CaseInsensitive)) {
@@ -122,10 +157,12 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
     }
     // A library of an older version gets what it lacks; one that cannot be written (or is
     // held by another program) is read as it is, as that version read it.
-    if (!upgradeSchema(*connection, *schema))
+    if (!upgradeSchema(*connection, *schema)) {
         readAsOlderVersions(connection->handle());
-    else if (stamp && shell::fileStamp(path) == stamp)
+    } else if (stamp && shell::fileStamp(path) == stamp) {
         checkedLibraries().insert(*stamp);
+        return upToDate(std::move(connection));
+    }
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 
@@ -239,6 +276,9 @@ bool Database::Execute(const QString& sql, QString* error) {
         setError(error, QStringLiteral("The database is closed."));
         return false;
     }
+    // What an action leaves on the connection (a setting, a temporary table) would stay
+    // with it: a connection that ran one is not kept.
+    keptAt.reset();
     if (const std::optional<dialect::CopyIn> copy = dialect::parseCopyIn(sql))
         return copyIn(copy->target, copy->source, copy->file, error);
     Statement statement(connection->handle(), dialect::translate(sql));

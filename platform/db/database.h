@@ -26,7 +26,8 @@ QString SqlQuote(const QString& text);
 // statement: a second statement after the first is refused.
 //
 // A recordset keeps the connection alive, so closing the database before a recordset
-// is harmless; the file is released when both are gone.
+// is harmless; the file is released when both are gone, except that a thread keeps the
+// connection of its last library, left idle and unchanged, for its next open of that file.
 class Database {
     struct Key {
         explicit Key() = default;
@@ -86,6 +87,10 @@ private:
 
     bool copyIn(const QString& target, const QString& source, const QString& file, QString* error);
     std::shared_ptr<Connection> connection;
+    // The file and its stamp when it was found up to date, for keeping the connection
+    // afterwards; none when it is not to be kept.
+    QString path;
+    std::optional<QString> keptAt;
 };
 
 // Writes a new library at path: every table of the schema and exactly one Settings row

@@ -3,6 +3,8 @@
 #include "tests/platform/db/fixturelibrary.h"
 #include "tests/support/testenv.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -153,6 +155,46 @@ TEST(OpenDatabase, ALibraryCheckedBeforeIsStillHeldAndCheckedWhenChanged) {
     ASSERT_TRUE(openLibrary(path));
     EXPECT_EQ(firstValue(*openLibrary(path), "SELECT count(*) FROM sqlite_master WHERE name = 'SongRank'"),
               "1");
+}
+
+// The connection an operation leaves is kept for the next open of the same file, unchanged
+// since; nothing of the operation before reaches the next one: not a transaction it left
+// open, not a setting it changed, and not the file it read once another has taken its name.
+TEST(OpenDatabase, AConnectionKeptForTheNextOpenCarriesNothingOver) {
+    const QString path = testenv::home() + "/tracks.dat";
+    const QString song = "SELECT count(*) FROM Song";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(path));
+    QThread::msleep(2100);
+    const QString songsBefore = firstValue(*openLibrary(path), song);
+    {
+        const auto library = openLibrary(path);
+        ASSERT_TRUE(library->BeginTrans());
+        ASSERT_TRUE(library->Execute("INSERT INTO Song (Path) VALUES ('/music/left.mp3')"));
+    }
+    EXPECT_EQ(firstValue(*openLibrary(path), song), songsBefore);
+    {
+        const auto library = openLibrary(path);
+        ASSERT_TRUE(library->Execute("PRAGMA cache_size = 64"));
+    }
+    EXPECT_EQ(firstValue(*openLibrary(path), "PRAGMA cache_size"), "-2000");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK)
+        << "a lock was left on the library";
+    sqlite3_close_v2(other);
+
+    const QString replacement = testenv::home() + "/replacement.dat";
+    ASSERT_NO_FATAL_FAILURE(fixture::create(replacement));
+    {
+        const auto library = openLibrary(replacement);
+        ASSERT_TRUE(library->Execute("INSERT INTO Song (Path) VALUES ('/music/new.mp3')"));
+    }
+    ASSERT_TRUE(openLibrary(path)); // kept for the next open of the old file
+    ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()),
+              0);
+    QThread::msleep(2100);
+    EXPECT_EQ(firstValue(*openLibrary(path), song), QString::number(songsBefore.toInt() + 1));
 }
 
 // A library of an older version: a Settings table without some columns, no AlbumPlaylist
