@@ -2,6 +2,7 @@
 
 #include "library/coverfile.h"
 #include "library/disksync.h"
+#include "library/foldercovers.h"
 #include "platform/shell/shell.h"
 
 #include <QFile>
@@ -25,11 +26,6 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The folder of a cover's path as the walk names it: up to and with its last "/".
-QString folderOf(const QString& path) {
-    return path.left(path.lastIndexOf(u'/') + 1);
-}
-
 // Whether new files can be made in `folder`, as far as can be told without making one.
 bool takesNewFiles(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
@@ -50,14 +46,15 @@ CoverBatch::~CoverBatch() {
 }
 
 bool CoverBatch::add(const QString& path, const QByteArray& picture) {
+    const QString folder = FolderCovers::folderOf(path);
     std::optional<QByteArray> jpeg = coverfile::asJpeg(picture);
-    if (!jpeg || !takesNewFiles(folderOf(path))) return false;
-    givenCovers.insert(folderOf(path));
-    pool.start([this, path, jpeg = std::move(*jpeg)] {
+    if (!jpeg || !takesNewFiles(folder)) return false;
+    givenCovers.insert(folder);
+    pool.start([this, path, folder, jpeg = std::move(*jpeg)] {
         if (const std::optional<Staged> cover = write(path, jpeg)) {
             covers.push_back(*cover);
-            namesByFolder[folderOf(path)].append(QFileInfo(path).fileName());
-            unlisted.insert(folderOf(path));
+            namesByFolder[folder].append(QFileInfo(path).fileName());
+            unlisted.insert(folder);
         } else {
             failed.append(path);
         }

@@ -36,3 +36,7 @@ void FolderCovers::add(const QString& name) {
 QString FolderCovers::coverName(const QString& displayName) {
     return prefix + displayName + QStringLiteral(".jpg");
 }
+
+QString FolderCovers::folderOf(const QString& coverPath) {
+    return coverPath.left(coverPath.lastIndexOf(u'/') + 1);
+}

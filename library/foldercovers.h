@@ -22,6 +22,8 @@ public:
     void add(const QString& name);
 
     static QString coverName(const QString& displayName);
+    // The folder of a cover file's path as the walk names folders: up to and with its last "/".
+    static QString folderOf(const QString& coverPath);
 
 private:
     static QString key(const QString& name);

@@ -380,7 +380,7 @@ void tagscan::nameFolderPictures(const QStringList& unwrittenCovers) {
     if (!library) return;
     const bool inTransaction = library->BeginTrans();
     for (const QString& cover : unwrittenCovers) {
-        const QString folder = cover.left(cover.lastIndexOf(u'/') + 1);
+        const QString folder = FolderCovers::folderOf(cover);
         File1->setPath(folder);
         const QString picture = folderPicture(folder);
         auto rows = library->OpenRecordset(songs::tracksNamingCover(cover));

@@ -139,8 +139,9 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
     std::shared_ptr<Connection> connection = Connection::open(path, Connection::Mode::Existing, error);
     if (!connection) return nullptr;
     // An operation that finds no connection kept opens the library again: a file found up
-    // to date before, and not changed since, is not checked again. Its schema is still read here, as the
-    // file's lock is taken for that: a library another program holds is told, as below.
+    // to date before, and not changed since, is not checked again. Its schema is still read
+    // here, as the file's lock is taken for that: a library another program holds is told,
+    // as below.
     if (stamp && checkedLibraries().contains(*stamp) &&
         Statement(connection->handle(), QStringLiteral("SELECT 1 FROM Song")).valid())
         return upToDate(std::move(connection));

@@ -541,15 +541,29 @@ TEST(CountRows, AsManyAsTheRecordsetHas) {
     EXPECT_EQ(firstValue(*library, "SELECT count(1) FROM Song WHERE Rank = 1"), "0");
 }
 
+namespace {
+
+// A new library whose Song rows hold album names that differ in case, accent and Null,
+// and ranks with a Null; the last row's rank is `lastRank`.
+std::unique_ptr<db::Database> fiveAlbumRows(int lastRank) {
+    const QString path = testenv::home() + "/tracks.dat";
+    if (!db::createLibrary(path)) return nullptr;
+    auto library = openLibrary(path);
+    if (!library) return nullptr;
+    for (const QString values :
+         {QStringLiteral("'b - B', 3"), QStringLiteral("'A - a', NULL"), QStringLiteral("NULL, 2"),
+          QStringLiteral("'\u00c9 - \u00e9', 1"), QStringLiteral("'a - A', %1").arg(lastRank)})
+        if (!library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)))
+            return nullptr;
+    return library;
+}
+
+} // namespace
+
 // ReadTexts gives the first field of each row as the recordset's text() gives it.
 TEST(ReadTexts, TheFirstFieldOfEveryRowAsText) {
-    const QString path = testenv::home() + "/tracks.dat";
-    ASSERT_TRUE(db::createLibrary(path));
-    const auto library = openLibrary(path);
-    for (const char* values :
-         {"'b - B', 3", "'A - a', NULL", "NULL, 2", "'\u00c9 - \u00e9', 1", "'a - A', 5"})
-        ASSERT_TRUE(
-            library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)));
+    const auto library = fiveAlbumRows(5);
+    ASSERT_TRUE(library);
     for (const QString sql :
          {"SELECT Distinct DisplayName FROM Song ORDER by DisplayName Asc",
           "SELECT Rank FROM Song ORDER BY ID", "SELECT TOP 2 DisplayName FROM Song ORDER BY Rank",
@@ -569,13 +583,8 @@ TEST(ReadTexts, TheFirstFieldOfEveryRowAsText) {
 // ReadRows gives every field of each row as the recordset's text() gives it, and no row
 // past its limit.
 TEST(ReadRows, EveryFieldOfTheRowsUpToTheLimit) {
-    const QString path = testenv::home() + "/tracks.dat";
-    ASSERT_TRUE(db::createLibrary(path));
-    const auto library = openLibrary(path);
-    for (const char* values :
-         {"'b - B', 3", "'A - a', NULL", "NULL, 2", "'\u00c9 - \u00e9', 1", "'a - A', 3"})
-        ASSERT_TRUE(
-            library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)));
+    const auto library = fiveAlbumRows(3);
+    ASSERT_TRUE(library);
     for (const QString sql :
          {"SELECT DisplayName, Rank, ID FROM Song Order by Rank desc", "SELECT Rank FROM Song ORDER BY ID",
           "SELECT TOP 1 DisplayName, Rank FROM Song ORDER BY Rank DESC",
