@@ -112,9 +112,16 @@ void Image::paintEvent(QPaintEvent* event) {
     // A disabled control draws its picture greyed, as the label does.
     QStyleOption option;
     option.initFrom(this);
-    painter.drawPixmap(contentsRect().topLeft(),
-                       isEnabled() ? stretched
-                                   : style()->generatedIconPixmap(QIcon::Disabled, stretched, &option));
+    const QPixmap shown =
+        isEnabled() ? stretched : style()->generatedIconPixmap(QIcon::Disabled, stretched, &option);
+    // A rectangle at a time: through a clip of many rectangles (a background between the
+    // covers of a page) Qt blends the picture span by span and hands the spans to its
+    // thread pool, where they wait for the cores that decode the covers; through one
+    // rectangle it copies the rows on this thread.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        painter.drawPixmap(contentsRect().topLeft(), shown);
+    }
 }
 
 void Image::mousePressEvent(QMouseEvent* event) {

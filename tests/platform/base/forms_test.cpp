@@ -372,6 +372,29 @@ TEST(Pictures, APictureSetPlainlyIsStretchedAsTheLabelStretchesIt) {
     }
 }
 
+// A picture painted through a region of several rectangles (the background between a
+// page's covers) shows each part as the whole picture has it there, frame included, and
+// nothing outside the region.
+TEST(Pictures, APicturePaintedInPartsIsThePictureWhereverItShows) {
+    QImage gradient(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 4, y * 6, 255 - x * 2));
+    forms::Image image;
+    image.setFrameShape(QFrame::Box);
+    image.resize(60, 40);
+    image.setPixmap(QPixmap::fromImage(gradient));
+    const QImage whole = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRegion parts = QRegion(0, 0, 10, 7) + QRegion(20, 15, 25, 9) + QRegion(45, 2, 15, 38);
+    QImage painted(image.size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    image.render(&painted, QPoint(), parts);
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            ASSERT_EQ(painted.pixel(x, y), parts.contains(QPoint(x, y)) ? whole.pixel(x, y) : qRgb(0, 0, 0))
+                << x << "," << y;
+}
+
 // An image whose picture has no transparency covers what lies beneath it, so the window
 // need not paint that first; any other picture lets it show through, however it was set.
 TEST(Pictures, OnlyAnOpaquePictureHidesWhatLiesBeneath) {
