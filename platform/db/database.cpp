@@ -178,11 +178,19 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, QString* 
 }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, Recordset::Type type, QString* error) {
+    std::optional<dialect::TopCut> cut;
+    const QString text = dialect::translate(sql, &cut);
+    return openTranslated(text, cut, type, error);
+}
+
+std::unique_ptr<Recordset> Database::openTranslated(const QString& text,
+                                                    const std::optional<dialect::TopCut>& cut,
+                                                    Recordset::Type type, QString* error) {
     if (!connection) {
         setError(error, QStringLiteral("The database is closed."));
         return nullptr;
     }
-    return Recordset::open(connection, sql, type, error);
+    return Recordset::open(connection, text, cut, type, error);
 }
 
 std::optional<qint64> Database::CountRows(const QString& sql, QString* error) {
@@ -248,7 +256,7 @@ std::optional<std::vector<QStringList>> Database::ReadRows(const QString& sql, q
     const QString text = dialect::translate(sql, &cut);
     if (cut) {
         // A TOP with an order ends its rows as they are read.
-        const auto records = OpenRecordset(sql, Recordset::Type::Snapshot, error);
+        const auto records = openTranslated(text, cut, Recordset::Type::Snapshot, error);
         if (!records) return std::nullopt;
         for (; !records->eof() && wanted(); records->MoveNext()) {
             QStringList& row = rows.emplace_back();

@@ -82,6 +82,8 @@ public:
     void Close();
 
 private:
+    std::unique_ptr<Recordset> openTranslated(const QString& text, const std::optional<dialect::TopCut>& cut,
+                                              Recordset::Type type, QString* error);
     std::optional<QStringList> readTexts(const QString& sql, const std::optional<QByteArray>& bound,
                                          QString* error);
 

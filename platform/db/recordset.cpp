@@ -326,10 +326,9 @@ Recordset::Recordset(Key, std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 Recordset::~Recordset() = default;
 
-std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& connection, const QString& sql,
-                                           Type type, QString* error) {
-    std::optional<dialect::TopCut> cut;
-    const QString text = dialect::translate(sql, &cut);
+std::unique_ptr<Recordset> Recordset::open(const std::shared_ptr<Connection>& connection, const QString& text,
+                                           const std::optional<dialect::TopCut>& cut, Type type,
+                                           QString* error) {
     Statement query(connection->handle(), text);
     if (!query.valid()) {
         setError(error, query.error());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dialect.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -96,8 +98,10 @@ public:
 
 private:
     friend class Database;
-    static std::unique_ptr<Recordset> open(const std::shared_ptr<Connection>& connection, const QString& sql,
-                                           Type type, QString* error);
+    // `text` is an SQL text translated already, `cut` what translating it gave.
+    static std::unique_ptr<Recordset> open(const std::shared_ptr<Connection>& connection, const QString& text,
+                                           const std::optional<dialect::TopCut>& cut, Type type,
+                                           QString* error);
     std::unique_ptr<Impl> d;
 };
 

@@ -274,7 +274,6 @@ TEST_F(Walk, WithoutFolderPicturesAnAlbumWithoutCoverHasNone) {
     EXPECT_EQ(albumArtOf(music(QStringLiteral("long/1.mp3"))), QStringLiteral("No Picture"));
 }
 
-// The tips panel shows from the 1000th track on, and its texts change at the 2000th.
 // The walk's progress shows the album as the user knows it; the library keeps the name
 // with "&" doubled, as captions show it once.
 TEST_F(Walk, TheProgressShowsTheAlbumWithItsAmpersandOnce) {
@@ -289,6 +288,7 @@ TEST_F(Walk, TheProgressShowsTheAlbumWithItsAmpersandOnce) {
               (QList<QStringList>{{QStringLiteral("Band - Rock && Roll")}}));
 }
 
+// The tips panel shows from the 1000th track on, and its texts change at the 2000th.
 TEST_F(Walk, TipsChangeAsTheCountGrows) {
     makeTrack(music(QStringLiteral("many/0.mp3")));
     for (int i = 1; i < 2000; ++i)

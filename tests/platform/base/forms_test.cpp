@@ -83,8 +83,11 @@ TEST(ControlColours, ButtonCaptionsStayReadable) {
         QColor fore; // as set before; invalid: the style's own
         QColor caption;
     } cases[] = {
-        {Qt::black, QColor(), Qt::white},    {QColor(0x25, 0x06, 0x01), QColor(), Qt::white}, // a dark red
-        {Qt::white, Qt::blue, Qt::blue},     {Qt::yellow, Qt::yellow, Qt::black},
+        {Qt::black, QColor(), Qt::white},
+        // a dark red
+        {QColor(0x25, 0x06, 0x01), QColor(), Qt::white},
+        {Qt::white, Qt::blue, Qt::blue},
+        {Qt::yellow, Qt::yellow, Qt::black},
         {Qt::black, Qt::yellow, Qt::yellow},
     };
     for (const auto& c : cases) {

@@ -550,7 +550,7 @@ std::unique_ptr<db::Database> fiveAlbumRows(int lastRank) {
     if (!db::createLibrary(path)) return nullptr;
     auto library = openLibrary(path);
     if (!library) return nullptr;
-    for (const QString values :
+    for (const QString& values :
          {QStringLiteral("'b - B', 3"), QStringLiteral("'A - a', NULL"), QStringLiteral("NULL, 2"),
           QStringLiteral("'\u00c9 - \u00e9', 1"), QStringLiteral("'a - A', %1").arg(lastRank)})
         if (!library->Execute(QStringLiteral("INSERT INTO Song (DisplayName, Rank) VALUES (%1)").arg(values)))
