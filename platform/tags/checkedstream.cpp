@@ -22,7 +22,8 @@ constexpr long aheadSize = 4096;
 } // namespace
 
 CheckedStream::CheckedStream(const QString& path, Opening opening)
-    : m_name(QFile::encodeName(path)), m_descriptor(::open(m_name.constData(), O_RDWR | O_CLOEXEC)) {
+    : m_name(QFile::encodeName(path)), m_readOnly(opening == Opening::ReadOnly) {
+    m_descriptor = ::open(m_name.constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (m_descriptor >= 0 || opening != Opening::ReadWriteWherePermitted) return;
     m_descriptor = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC);
     m_readOnly = true;

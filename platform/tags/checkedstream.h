@@ -17,6 +17,9 @@ namespace tags {
 class CheckedStream : public TagLib::IOStream {
 public:
     enum class Opening {
+        // For reading only: a file opened for writing counts as written when it is closed,
+        // so that a watcher (a file manager, a desktop search) would read it all again.
+        ReadOnly,
         ReadWrite,
         // For reading and writing where the file allows it, else for reading only, as
         // TagLib's own file stream opens a file.

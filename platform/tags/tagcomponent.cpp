@@ -65,7 +65,7 @@ ResultCode check(const QString& path) {
 ResultCode edit(const QString& path, const std::function<ResultCode(TagFile&)>& change) {
     ResultCode result;
     {
-        const std::unique_ptr<TagFile> file = TagFile::open(path, result);
+        const std::unique_ptr<TagFile> file = TagFile::openWritable(path, result);
         if (!file) return result;
         if (!file->readInFull()) return ResultCode::InvalidOrCorruptData;
         if (!file->isWritable()) return ResultCode::ErrorWritingFile;

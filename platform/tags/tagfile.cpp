@@ -47,6 +47,10 @@ TagFile::TagFile(std::unique_ptr<TagLib::IOStream> stream) : m_stream(std::move(
 TagFile::~TagFile() = default;
 
 std::unique_ptr<TagFile> TagFile::open(const QString& path, ResultCode& result) {
+    return open(std::make_unique<CheckedStream>(path, CheckedStream::Opening::ReadOnly), path, result);
+}
+
+std::unique_ptr<TagFile> TagFile::openWritable(const QString& path, ResultCode& result) {
     return open(std::make_unique<CheckedStream>(path, CheckedStream::Opening::ReadWriteWherePermitted), path,
                 result);
 }

@@ -34,8 +34,11 @@ public:
     TagFile(const TagFile&) = delete;
     TagFile& operator=(const TagFile&) = delete;
 
-    // Opens the file by its extension; nothing is returned when `result` is not Success.
+    // Opens the file by its extension for reading; nothing is returned when `result` is not
+    // Success.
     static std::unique_ptr<TagFile> open(const QString& path, ResultCode& result);
+    // As open, for writing too where the file permits it: isWritable tells.
+    static std::unique_ptr<TagFile> openWritable(const QString& path, ResultCode& result);
     // Reads and writes the file through `stream`, taking the format from the extension of
     // `formatOf`.
     static std::unique_ptr<TagFile> open(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf,
@@ -59,6 +62,7 @@ public:
     virtual void removePicture(int position) = 0;
 
     virtual bool save() = 0;
+    // Never for a file opened only for reading.
     bool isWritable() const;
     // Whether TagLib read all that the file's tag holds: a tag saved from a partial reading
     // would lose the rest, so such a file must not be written.

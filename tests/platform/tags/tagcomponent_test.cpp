@@ -7,7 +7,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 
 using tags::ResultCode;
@@ -32,6 +37,20 @@ const QList<std::pair<QString, QString>> everyAttribute = {
     {"WM/UserWebURL", "http://example.com/?a=1&b='x'"},
     {"WM/OriginalArtist", "Ørig'inal & Co"},
     {"WM/Composer", "Dvořák"},
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor(descriptor) {}
+    ~FileDescriptor() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return descriptor; }
+
+private:
+    int descriptor;
 };
 
 QList<std::pair<QString, QString>> namesAndValues(const QList<TagEvent>& events) {
@@ -212,6 +231,33 @@ TEST_P(FormatTest, BmpAndGifPicturesAreEmbeddedAsJpeg) {
         EXPECT_TRUE(picture.data.startsWith("\xFF\xD8\xFF"));
         EXPECT_EQ(QImage::fromData(picture.data).size(), QSize(8, 8));
     }
+}
+
+// Reading leaves the file as never written: a file closed after it was opened for writing
+// counts as written, and a file manager or desktop search watching the music folder would
+// read every file of a scan again.
+TEST_P(FormatTest, ReadingOpensTheFileOnlyForReading) {
+    ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), cover), ResultCode::Success);
+    const FileDescriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(watch.get(), 0);
+    ASSERT_GE(inotify_add_watch(watch.get(), QFile::encodeName(path).constData(), IN_CLOSE), 0);
+
+    EXPECT_FALSE(read().isEmpty());
+    EXPECT_EQ(readPictures().size(), 1);
+    EXPECT_EQ(component.ReadAttributes(path, [] { return true; }), ResultCode::Success);
+    EXPECT_EQ(component.AddAttribute(path, "Title", ""), ResultCode::Success);
+
+    std::vector<uint32_t> closes;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watch.get(), events, sizeof events)) > 0;)
+        for (const char* at = events; at < events + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            closes.push_back(event->mask & IN_CLOSE);
+            at += sizeof(inotify_event) + event->len;
+        }
+    // Like events in a row arrive as one.
+    EXPECT_FALSE(closes.empty());
+    EXPECT_EQ(std::count(closes.begin(), closes.end(), IN_CLOSE_WRITE), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, ::testing::Values("mp3", "wma", "ogg", "flac", "m4a", "wav"),
