@@ -54,7 +54,8 @@ QByteArray CheckedStream::readAt(long position, long length) {
 long CheckedStream::readThroughAhead(char* into, long position, long length) {
     if (length >= aheadSize) return readInto(into, position, length);
     if (position < m_aheadAt || position + length > m_aheadAt + m_ahead.size()) {
-        m_ahead = readAt(position, aheadSize);
+        // Held to the file's length: a read past its end costs a call that finds nothing.
+        m_ahead = readAt(position, std::clamp(this->length() - position, 0L, aheadSize));
         m_aheadAt = position;
     }
     const long available = std::clamp<long>(m_aheadAt + m_ahead.size() - position, 0, length);

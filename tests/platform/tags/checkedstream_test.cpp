@@ -70,6 +70,13 @@ TEST(CheckedStream, AReadAfterAChangeSeesTheChange) {
     file.remove(1, 5);
     EXPECT_EQ(readBack(0, 32), file.left(32));
 
+    // The file grows past the length known before; the new end is read.
+    ASSERT_EQ(readBack(static_cast<long>(file.size()) - 4, 16), file.right(4));
+    stream.seek(0, CheckedStream::End);
+    stream.writeBlock(TagLib::ByteVector("tail"));
+    file.append("tail");
+    EXPECT_EQ(readBack(static_cast<long>(file.size()) - 8, 16), file.right(8));
+
     stream.truncate(20);
     EXPECT_EQ(readBack(0, 32), file.left(20));
     EXPECT_FALSE(stream.failed());
