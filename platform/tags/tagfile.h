@@ -62,7 +62,7 @@ public:
     virtual void removePicture(int position) = 0;
 
     virtual bool save() = 0;
-    // Never for a file opened only for reading.
+    // Whether the file was opened for writing: false for one opened by open(path, …).
     bool isWritable() const;
     // Whether TagLib read all that the file's tag holds: a tag saved from a partial reading
     // would lose the rest, so such a file must not be written.
