@@ -30,6 +30,23 @@ TagLib::String apeKey(Attribute attribute) {
     return keys[slot(attribute)];
 }
 
+// An ID3v1 tag holds Latin-1 only, and TagLib writes other text as nothing. A character
+// outside Latin-1 is written as the letters it is made from where they are Latin-1 ("ő"
+// as "o"), else as "?".
+TagLib::String id3v1Text(const QString& text) {
+    QString latin1;
+    for (char32_t character : text.toUcs4()) {
+        QString letters = QString::fromUcs4(&character, 1);
+        if (character > 0xFF) {
+            letters = letters.normalized(QString::NormalizationForm_KD);
+            letters.removeIf([](QChar letter) { return letter.unicode() > 0xFF; });
+            if (letters.isEmpty()) letters = QStringLiteral("?");
+        }
+        latin1 += letters;
+    }
+    return toTagString(latin1);
+}
+
 } // namespace
 
 MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
@@ -143,19 +160,19 @@ void MpegTagFile::updateId3v1(Attribute attribute) {
     const QString text = id3v2().values(attribute).value(0).text;
     switch (attribute) {
     case Attribute::Title:
-        tag.setTitle(toTagString(text));
+        tag.setTitle(id3v1Text(text));
         break;
     case Attribute::Author:
-        tag.setArtist(toTagString(text));
+        tag.setArtist(id3v1Text(text));
         break;
     case Attribute::AlbumTitle:
-        tag.setAlbum(toTagString(text));
+        tag.setAlbum(id3v1Text(text));
         break;
     case Attribute::Genre:
-        tag.setGenre(toTagString(text));
+        tag.setGenre(id3v1Text(text));
         break;
     case Attribute::Description:
-        tag.setComment(toTagString(text));
+        tag.setComment(id3v1Text(text));
         break;
     case Attribute::TrackNumber:
         tag.setTrack(leadingNumber(text));

@@ -160,4 +160,29 @@ TEST_F(Mp3Test, AWebAddressOutsideLatin1IsRefused) {
     EXPECT_EQ(valueOf("WM/UserWebURL"), "http://example.com/café");
 }
 
+// An ID3v1 tag holds Latin-1 only. A text beyond it keeps there what Latin-1 can hold: a
+// letter with a mark Latin-1 lacks as the plain letter, any other character as "?".
+TEST_F(Mp3Test, AnId3v1FieldOutsideLatin1KeepsWhatLatin1CanHold) {
+    writeFile(path, fileBytes(path) + id3v1Block());
+    struct Case {
+        const char* name;
+        int offset;
+        QString value;
+        QString inId3v1;
+    };
+    const Case cases[] = {
+        {"Title", 3, QString::fromUtf8("Tïtel ünd Ñame"), QString::fromUtf8("Tïtel ünd Ñame")},
+        {"Title", 3, QString::fromUtf8("Őrült Ćevapi"), QString::fromUtf8("Orült Cevapi")},
+        {"Author", 33, QString::fromUtf8("Ágætis byrjun 日本"), QString::fromUtf8("Ágætis byrjun ??")},
+        {"WM/AlbumTitle", 63, QString::fromUtf8("日本の歌"), "????"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ASSERT_EQ(component.ModifyAttribute(path, indexOf(c.name), c.name, c.value), ResultCode::Success);
+        EXPECT_EQ(valueOf(c.name), c.value);
+        const QByteArray id3v1 = fileBytes(path).right(128);
+        EXPECT_TRUE(id3v1.mid(c.offset, 30) == c.inId3v1.toLatin1().leftJustified(30, '\0'));
+    }
+}
+
 } // namespace
