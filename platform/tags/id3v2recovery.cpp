@@ -32,30 +32,55 @@ public:
 };
 
 // Whether TagLib read the tag to its end: the frames it read, laid end to end, reach the
-// padding or the end. Looked at without reading the tag again, as it almost always holds.
+// padding or the end. Looked at without reading the tag again, as it almost always holds;
+// not where TagLib's reading of the layout is known to fall short.
 bool readToTheEnd(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed) {
     const TagLib::ID3v2::Header& header = *parsed.header();
-    // An unsynchronised v2.3 tag is read from a decoded copy, whose positions differ.
-    if (header.majorVersion() <= 3 && header.unsynchronisation()) return false;
+    // An unsynchronised v2.3 tag is read from a decoded copy, whose positions differ;
+    // TagLib reads a v2.3 extended header by the rule of v2.4, and stops short of the end
+    // of a tag with an extended header or a footer.
+    if ((header.majorVersion() <= 3 && header.unsynchronisation()) || header.extendedHeader() ||
+        header.footerPresent())
+        return false;
     const unsigned int headerSize = frameHeaderSize(header.majorVersion());
-    unsigned int read = parsed.extendedHeader() ? parsed.extendedHeader()->size() : 0;
+    unsigned int read = 0;
     for (const Frame* frame : parsed.frameList())
         read += headerSize + frame->size();
-    const unsigned int footer = header.footerPresent() ? TagLib::ID3v2::Header::size() : 0;
-    if (read + headerSize + footer >= header.tagSize()) return true;
+    if (read + headerSize >= header.tagSize()) return true;
     stream.seek(TagLib::ID3v2::Header::size() + read);
     return stream.readBlock(1) == ByteVector(1, '\0');
 }
 
-// The encoding a frame's text is marked with, for the frames whose fields start with it.
-std::optional<TagLib::String::Type> markedEncoding(const Frame* frame) {
+// Whether the frames TagLib read are those of the layout, one for one, each of its size.
+bool sameFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Layout& layout) {
+    const TagLib::ID3v2::FrameList& read = tag.frameList();
+    if (read.size() != layout.frames.size()) return false;
+    const unsigned int headerSize = frameHeaderSize(layout.shape.version);
+    auto raw = layout.frames.begin();
+    return std::all_of(read.begin(), read.end(),
+                       [&](const Frame* frame) { return headerSize + frame->size() == (raw++)->size(); });
+}
+
+// The encoding byte of a frame's text, for the frames whose fields start with it. TagLib
+// keeps the byte as its type whatever its value; it is taken as a number at once, for a
+// byte past the types is no value of it.
+std::optional<int> markedEncoding(const Frame* frame) {
     if (const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame))
-        return text->textEncoding();
+        return static_cast<int>(text->textEncoding());
     if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame))
-        return comment->textEncoding();
+        return static_cast<int>(comment->textEncoding());
     if (const auto* lyrics = dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame))
-        return lyrics->textEncoding();
+        return static_cast<int>(lyrics->textEncoding());
     return std::nullopt;
+}
+
+// Text marked with an encoding that ID3v2 does not define cannot be read.
+bool hasUnknownEncoding(const TagLib::ID3v2::Tag& tag) {
+    const TagLib::ID3v2::FrameList& frames = tag.frameList();
+    return std::any_of(frames.begin(), frames.end(), [](const Frame* frame) {
+        const std::optional<int> encoding = markedEncoding(frame);
+        return encoding && (*encoding < TagLib::String::Latin1 || *encoding > TagLib::String::UTF8);
+    });
 }
 
 // TagLib reads text that does not decode as empty; such a frame is worth a closer look.
@@ -106,19 +131,28 @@ void readAsLatin1(Frame* frame, const ByteVector& raw, const TagLib::ID3v2::Head
     }
 }
 
+// The tag TagLib reads from the frames of the layout alone.
+std::unique_ptr<TagLib::ID3v2::Tag> tagOf(const Id3v2Layout& layout) {
+    ByteVector frames;
+    for (const ByteVector& frame : framesForTagLib(layout))
+        frames.append(frame);
+    return std::make_unique<TagFromFrames>(id3v2Header(layout.shape.version, frames.size()), frames);
+}
+
 } // namespace
 
 Id3v2Reading recoverId3v2(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed) {
     Id3v2Reading reading;
-    if (readToTheEnd(stream, parsed)) return reading;
-    const std::optional<Id3v2Layout> layout = id3v2LayoutOf(stream);
-    if (!layout) return reading;
-    reading.inFull = layout->complete && !layout->skipped;
-    if (!layout->skipped) return reading;
-    ByteVector frames;
-    for (const ByteVector& frame : layout->frames)
-        frames.append(frame);
-    reading.recovered = std::make_unique<TagFromFrames>(id3v2Header(layout->version, frames.size()), frames);
+    if (!readToTheEnd(stream, parsed)) {
+        if (const std::optional<Id3v2Layout> layout = id3v2LayoutOf(stream)) {
+            reading.inFull = layout->complete && !layout->skipped;
+            if (layout->skipped || (layout->complete && !sameFrames(parsed, *layout))) {
+                reading.recovered = tagOf(*layout);
+                reading.inFull = reading.inFull && sameFrames(*reading.recovered, *layout);
+            }
+        }
+    }
+    if (hasUnknownEncoding(reading.recovered ? *reading.recovered : parsed)) reading.inFull = false;
     return reading;
 }
 
@@ -128,9 +162,11 @@ void readMisencodedText(TagLib::IOStream& stream, TagLib::ID3v2::Tag& tag) {
     const std::optional<Id3v2Layout> layout = id3v2LayoutOf(stream);
     if (!layout) return;
     // The tag's frames are those of the file from the first on.
-    auto raw = layout->frames.begin();
-    for (auto frame = frames.begin(); frame != frames.end() && raw != layout->frames.end(); ++frame, ++raw)
-        if (looksMisread(*frame) && (*frame)->size() + frameHeaderSize(layout->version) == raw->size())
+    const std::vector<ByteVector> raws = framesForTagLib(*layout);
+    const unsigned int headerSize = frameHeaderSize(layout->shape.version);
+    auto raw = raws.begin();
+    for (auto frame = frames.begin(); frame != frames.end() && raw != raws.end(); ++frame, ++raw)
+        if (looksMisread(*frame) && (*frame)->size() + headerSize == raw->size())
             readAsLatin1(*frame, *raw, *tag.header());
 }
 

@@ -18,8 +18,10 @@ namespace {
 using TagLib::ByteVector;
 using TagLib::ID3v2::Frame;
 
-// Room left for later edits when a tag outgrows its place, as TagLib leaves.
-constexpr unsigned int padding = 1024;
+// Reaches the header of a frame, which TagLib keeps to the frame's own kind.
+struct FrameHeaderAccess : Frame {
+    static Header* of(Frame* frame) { return (frame->*&FrameHeaderAccess::header)(); }
+};
 
 // The ids of v2.2 for the frames an edit may render.
 const std::map<ByteVector, ByteVector>& version22Ids() {
@@ -50,18 +52,24 @@ std::optional<ByteVector> asVersion22(const ByteVector& frame) {
     return found->second + ByteVector::fromUInt(fields.size()).mid(1) + fields;
 }
 
-// The frame as a tag of `version` holds it: a v2.3 tag holds a date as year, day and time
-// frames, and v2.2 knows only three-letter ids.
-std::optional<ByteVector> rendered(Frame* frame, unsigned int version) {
+// The frame as a tag of that shape holds it: a v2.3 tag holds a date as year, day and time
+// frames, v2.2 knows only three-letter ids, and some v2.4 tags state plain frame sizes.
+// Nothing when TagLib renders it as nothing.
+std::optional<ByteVector> rendered(Frame* frame, const Id3v2Shape& shape) {
+    // The flag asks a tagger to drop the frame when it changes the tag without knowing the
+    // frame; this one is changed on purpose, and TagLib would render it as nothing.
+    FrameHeaderAccess::of(frame)->setTagAlterPreservation(false);
     TagLib::ID3v2::Tag scratch;
     scratch.addFrame(frame);
-    const ByteVector tag = scratch.render(version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3);
+    const ByteVector tag = scratch.render(shape.version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3);
     scratch.removeFrame(frame, false);
+    const std::vector<ByteVector> each = framesOf(tag);
+    if (each.empty()) return std::nullopt;
     ByteVector frames;
-    for (const ByteVector& each : framesOf(tag)) {
-        const std::optional<ByteVector> inVersion = version == 2 ? asVersion22(each) : each;
+    for (const ByteVector& one : each) {
+        const std::optional<ByteVector> inVersion = shape.version == 2 ? asVersion22(one) : one;
         if (!inVersion) return std::nullopt;
-        frames.append(*inVersion);
+        frames.append(inShape(*inVersion, shape));
     }
     return frames;
 }
@@ -69,21 +77,31 @@ std::optional<ByteVector> rendered(Frame* frame, unsigned int version) {
 } // namespace
 
 Id3v2Splice::Id3v2Splice(const TagLib::ID3v2::Tag& tag)
-    : m_asRead(tag.frameList().begin(), tag.frameList().end()) {}
+    : m_asRead(tag.frameList().begin(), tag.frameList().end()) {
+    for (const Frame* frame : m_asRead)
+        m_sizesAsRead.push_back(frame->size());
+}
 
 void Id3v2Splice::forget(const Frame* frame) {
     std::replace(m_asRead.begin(), m_asRead.end(), frame, static_cast<const Frame*>(nullptr));
 }
 
+// The frames read are those the file's tag holds, one for one, each of its size there.
+bool Id3v2Splice::readFrom(const std::vector<ByteVector>& asFiled, unsigned int version) const {
+    if (asFiled.size() != m_sizesAsRead.size()) return false;
+    for (std::size_t i = 0; i < asFiled.size(); ++i)
+        if (asFiled[i].size() != frameHeaderSize(version) + m_sizesAsRead[i]) return false;
+    return true;
+}
+
 bool Id3v2Splice::write(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& tag, unsigned int version) const {
     const std::optional<Id3v2Layout> layout = id3v2LayoutOf(stream);
-    const std::vector<ByteVector> none;
-    const std::vector<ByteVector>& asFiled = layout ? layout->frames : none;
-    // The file's tag must be the one these frames were read from.
-    if (asFiled.size() != m_asRead.size() || (layout && layout->version != version)) return false;
+    // The file's tag must be read whole, and be the one these frames were read from.
+    if (layout && (!layout->complete || layout->skipped || layout->shape.version != version)) return false;
+    if (!readFrom(layout ? layout->frames : std::vector<ByteVector>(), version)) return false;
     std::map<const Frame*, const ByteVector*> kept;
     for (std::size_t i = 0; i < m_asRead.size(); ++i)
-        if (m_asRead[i]) kept[m_asRead[i]] = &asFiled[i];
+        if (m_asRead[i]) kept[m_asRead[i]] = &layout->frames[i];
 
     const unsigned int inFile = layout ? layout->sizeInFile : 0;
     // A tag with no frame left is no tag.
@@ -91,21 +109,19 @@ bool Id3v2Splice::write(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& tag,
         if (inFile > 0) stream.removeBlock(0, inFile);
         return true;
     }
+    Id3v2Shape shape = layout ? layout->shape : Id3v2Shape();
+    shape.version = version;
     ByteVector frames;
     for (Frame* frame : tag.frameList()) {
         if (const auto found = kept.find(frame); found != kept.end()) {
             frames.append(*found->second);
-        } else if (const std::optional<ByteVector> made = rendered(frame, version)) {
+        } else if (const std::optional<ByteVector> made = rendered(frame, shape)) {
             frames.append(*made);
         } else {
             return false;
         }
     }
-    const unsigned int headerSize = TagLib::ID3v2::Header::size();
-    const unsigned int size =
-        headerSize + frames.size() <= inFile ? inFile - headerSize : frames.size() + padding;
-    frames.resize(size, '\0');
-    stream.insert(id3v2Header(version, size) + frames, 0, inFile);
+    stream.insert(id3v2Tag(shape, frames, inFile), 0, inFile);
     return true;
 }
 

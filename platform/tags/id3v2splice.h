@@ -1,5 +1,7 @@
 #pragma once
 
+#include <taglib/tbytevector.h>
+
 #include <vector>
 
 namespace TagLib {
@@ -31,8 +33,12 @@ public:
     bool write(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& tag, unsigned int version) const;
 
 private:
+    bool readFrom(const std::vector<TagLib::ByteVector>& asFiled, unsigned int version) const;
+
     // The frames as read; none in the place of a frame forgotten.
     std::vector<const TagLib::ID3v2::Frame*> m_asRead;
+    // The size of each frame read, as its header stated it.
+    std::vector<unsigned int> m_sizesAsRead;
 };
 
 } // namespace tags

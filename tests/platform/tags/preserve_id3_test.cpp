@@ -24,17 +24,30 @@ QByteArray syncSafe(quint32 value) {
     return bytes;
 }
 
-// One frame of an ID3v2 tag of the version given (2, 3 or 4), its body as it stands.
-QByteArray frame(int version, const QByteArray& id, const QByteArray& body) {
+quint32 bigEndian(const QByteArray& bytes) {
+    quint32 value = 0;
+    for (char byte : bytes)
+        value = (value << 8) | static_cast<uchar>(byte);
+    return value;
+}
+
+quint32 syncSafeValue(const QByteArray& bytes) {
+    quint32 value = 0;
+    for (char byte : bytes)
+        value = (value << 7) | (static_cast<uchar>(byte) & 0x7F);
+    return value;
+}
+
+// One frame of an ID3v2 tag of the version given (2, 3 or 4), its body as it stands. A v2.3
+// frame is a v2.4 frame whose size is stated plain, as some encoders wrote them.
+QByteArray frame(int version, const QByteArray& id, const QByteArray& body, quint16 flags = 0) {
     const auto size = static_cast<quint32>(body.size());
-    if (version == 2) {
-        QByteArray bytes(4, '\0');
-        qToBigEndian(size, bytes.data());
-        return id + bytes.mid(1) + body;
-    }
     QByteArray bytes(4, '\0');
     qToBigEndian(size, bytes.data());
-    return id + (version == 4 ? syncSafe(size) : bytes) + QByteArray(2, '\0') + body;
+    if (version == 2) return id + bytes.mid(1) + body;
+    QByteArray flagBytes(2, '\0');
+    qToBigEndian(flags, flagBytes.data());
+    return id + (version == 4 ? syncSafe(size) : bytes) + flagBytes + body;
 }
 
 enum Encoding : char { Latin1 = 0, Utf8 = 3 };
@@ -43,35 +56,77 @@ QByteArray text(const QByteArray& bytes, Encoding encoding = Latin1) {
     return QByteArray(1, encoding) + bytes;
 }
 
-QByteArray id3v2Tag(int version, const QByteArray& frames) {
-    const QByteArray padded = frames + QByteArray(32, '\0');
-    return "ID3" + QByteArray(1, static_cast<char>(version)) + QByteArray(2, '\0') +
-           syncSafe(static_cast<quint32>(padded.size())) + padded;
+// A tag of the version: its header's flags, then an extended header, the frames and the padding.
+QByteArray id3v2Tag(int version, const QByteArray& frames, char flags = 0, const QByteArray& extended = {},
+                    int padding = 32) {
+    const QByteArray body = extended + frames + QByteArray(padding, '\0');
+    return "ID3" + QByteArray(1, static_cast<char>(version)) + QByteArray(1, '\0') + QByteArray(1, flags) +
+           syncSafe(static_cast<quint32>(body.size())) + body;
+}
+
+// A v2.4 tag with a footer, which has no padding.
+QByteArray id3v24TagWithFooter(const QByteArray& frames) {
+    const QByteArray tag = id3v2Tag(4, frames, 0x10, {}, 0);
+    return tag + "3DI" + tag.mid(3, 7);
+}
+
+QByteArray picture(const QByteArray& data) {
+    return text(QByteArray("image/png\0\x03\0", 12)) + data;
 }
 
 struct Id3v2Layout {
     int version = 0;
+    char flags = 0;
+    QByteArray extendedHeader;
+    // The ten bytes after the tag's size where its header says it has a footer.
+    QByteArray footer;
+    bool plainFrameSizes = false;
+    // Whether the frames reach the end of the tag or its padding.
+    bool complete = false;
     // Every frame as the file holds it, by id.
     std::multimap<QByteArray, QByteArray> frames;
 };
 
-// The tag at the start of the file, walked frame by frame as a reader of the standard would.
+// Walks the frames from `at` to the end of the body or its padding; false when a frame runs
+// past the end or bytes too few for a frame are left.
+bool walkFrames(const QByteArray& body, qsizetype at, int version, bool plainSizes,
+                std::multimap<QByteArray, QByteArray>& frames) {
+    const int idSize = version == 2 ? 3 : 4;
+    const int headerSize = version == 2 ? 6 : 10;
+    while (at < body.size() && body[at] != '\0') {
+        if (at + headerSize >= body.size()) return false;
+        const QByteArray size = body.mid(at + idSize, version == 2 ? 3 : 4);
+        if (version == 4 && !plainSizes &&
+            std::any_of(size.begin(), size.end(), [](char c) { return c & 0x80; }))
+            return false;
+        const quint32 length = version == 4 && !plainSizes ? syncSafeValue(size) : bigEndian(size);
+        if (length > body.size() - at - headerSize) return false;
+        frames.emplace(body.mid(at, idSize), body.mid(at, headerSize + length));
+        at += headerSize + length;
+    }
+    return true;
+}
+
+// The tag at the start of the file, walked frame by frame as a reader of the standard
+// would: v2.3 states the size of an extended header without its own four bytes, v2.4 the
+// whole size, and a v2.4 footer lies after the size the header states. The frame sizes of
+// a v2.4 tag are taken as plain numbers when syncsafe ones do not walk the tag.
 Id3v2Layout id3v2Of(const QByteArray& file) {
     Id3v2Layout layout;
     if (!file.startsWith("ID3")) return layout;
     layout.version = file[3];
-    quint32 size = 0;
-    for (int i = 6; i < 10; ++i)
-        size = (size << 7) | static_cast<uchar>(file[i]);
+    layout.flags = file[5];
+    const quint32 size = syncSafeValue(file.mid(6, 4));
     const QByteArray body = file.mid(10, size);
-    const int idSize = layout.version == 2 ? 3 : 4;
-    const int headerSize = layout.version == 2 ? 6 : 10;
-    for (qsizetype at = 0; at + headerSize <= body.size() && body[at] != '\0';) {
-        quint32 length = 0;
-        for (int i = idSize; i < (layout.version == 2 ? 6 : 8); ++i)
-            length = (length << (layout.version == 4 ? 7 : 8)) | static_cast<uchar>(body[at + i]);
-        layout.frames.emplace(body.mid(at, idSize), body.mid(at, headerSize + length));
-        at += headerSize + length;
+    if (layout.flags & 0x10) layout.footer = file.mid(10 + size, 10);
+    if (layout.flags & 0x40)
+        layout.extendedHeader =
+            body.left(layout.version == 3 ? 4 + bigEndian(body.left(4)) : syncSafeValue(body.left(4)));
+    const qsizetype start = layout.extendedHeader.size();
+    layout.complete = walkFrames(body, start, layout.version, false, layout.frames);
+    if (!layout.complete && layout.version == 4) {
+        layout.frames.clear();
+        layout.complete = layout.plainFrameSizes = walkFrames(body, start, 4, true, layout.frames);
     }
     return layout;
 }
@@ -79,12 +134,7 @@ Id3v2Layout id3v2Of(const QByteArray& file) {
 // The MPEG frames of a file: what lies between the tags at its start and at its end.
 QByteArray mpegAudio(const QByteArray& file) {
     qsizetype start = 0;
-    if (file.startsWith("ID3")) {
-        quint32 size = 0;
-        for (int i = 6; i < 10; ++i)
-            size = (size << 7) | static_cast<uchar>(file[i]);
-        start = 10 + size;
-    }
+    if (file.startsWith("ID3")) start = 10 + syncSafeValue(file.mid(6, 4)) + ((file[5] & 0x10) ? 10 : 0);
     qsizetype end = file.size();
     if (file.mid(end - 128, 3) == "TAG") end -= 128;
     if (file.mid(end - 32, 8) == "APETAGEX") {
@@ -178,6 +228,18 @@ std::map<QString, QByteArray> itemsOtherThan(std::map<QString, QByteArray> items
     return items;
 }
 
+// Frames of each attribute the tag editor shows: title, artist, album, year, track, genre and
+// comment.
+QByteArray everyAttribute(int version) {
+    return frame(version, "TIT2", text("Old Title")) + frame(version, "TPE1", text("Old Artist")) +
+           frame(version, "TALB", text("Old Album")) +
+           frame(version, version == 3 ? "TYER" : "TDRC", text("2001")) + frame(version, "TRCK", text("3")) +
+           frame(version, "TCON", text("Rock")) + frame(version, "COMM", text(QByteArray("eng\0Note", 8)));
+}
+const QStringList everyAttributeReads = {"Title=Old Title", "Author=Old Artist", "WM/AlbumTitle=Old Album",
+                                         "WM/Year=2001",    "WM/TrackNumber=3",  "WM/Genre=Rock",
+                                         "Description=Note"};
+
 struct Case {
     const char* what;
     std::function<QString()> make;
@@ -240,6 +302,73 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
          },
          {"Title=Old Title", "WM/AlbumTitle=Old Album"},
          true},
+        // v2.3 states the size of the extended header without its own four bytes: six, or
+        // ten with a CRC.
+        {"ID3v2.3 with an extended header",
+         [&] {
+             return mp3With(
+                 id3v2Tag(3, everyAttribute(3), 0x40, QByteArray::fromHex("00000006000000000020")));
+         },
+         everyAttributeReads},
+        {"ID3v2.3 with an extended header with a CRC",
+         [&] {
+             return mp3With(
+                 id3v2Tag(3, everyAttribute(3), 0x40, QByteArray::fromHex("0000000a8000000000201c2d3e4f")));
+         },
+         everyAttributeReads},
+        // v2.4 counts the whole extended header; the last frame ends where the tag does.
+        {"ID3v2.4 with an extended header with a CRC",
+         [&] {
+             return mp3With(
+                 id3v2Tag(4, everyAttribute(4), 0x40, QByteArray::fromHex("0000000c012005083a3b0607"), 0));
+         },
+         everyAttributeReads},
+        // The footer lies outside the tag's size, and a tag with one has no padding.
+        {"ID3v2.4 with a footer and a short last frame",
+         [&] {
+             return mp3With(id3v24TagWithFooter(frame(4, "TIT2", text("Old Title")) +
+                                                frame(4, "TALB", text("Old Album")) +
+                                                frame(4, "TPOS", text("1/2"))));
+         },
+         {"Title=Old Title", "WM/AlbumTitle=Old Album"}},
+        {"ID3v2.4 with a footer and a picture last",
+         [&] {
+             return mp3With(id3v24TagWithFooter(frame(4, "TIT2", text("Old Title")) +
+                                                frame(4, "APIC", picture(QByteArray(300, 'p')))));
+         },
+         {"Title=Old Title"}},
+        // A frame so flagged is dropped by a tagger that changes the tag without knowing it;
+        // TagLib renders it as nothing even where it was changed on purpose.
+        {"ID3v2.3 with a title flagged to be dropped when the tag is altered",
+         [&] {
+             return mp3With(id3v2Tag(3, frame(3, "TIT2", text("Old Title"), 0x8000) +
+                                            frame(3, "TPE1", text("Old Artist"), 0x8000)));
+         },
+         {"Title=Old Title", "Author=Old Artist"}},
+        {"ID3v2.4 with a title flagged to be dropped when the tag is altered",
+         [&] {
+             return mp3With(id3v2Tag(4, frame(4, "TIT2", text("Old Title"), 0x4000) +
+                                            frame(4, "TCOM", text("Composer"), 0x4000)));
+         },
+         {"Title=Old Title", "WM/Composer=Composer"}},
+        // v2.3 puts the size of the frame's fields before them, then the zlib stream, as qCompress.
+        {"ID3v2.3 with compressed frames",
+         [&] {
+             return mp3With(id3v2Tag(3, frame(3, "TIT2", qCompress(text("Old Title")), 0x0080) +
+                                            frame(3, "TCOM", qCompress(text("Composer")), 0x0080)));
+         },
+         {"Title=Old Title", "WM/Composer=Composer"}},
+        {"a text marked with an encoding that ID3v2 does not define",
+         [&] {
+             return mp3With(id3v2Tag(4, frame(4, "TIT2", QByteArray("\x80Old Title")) +
+                                            frame(4, "TALB", text("Old Album"))));
+         },
+         {"WM/AlbumTitle=Old Album"},
+         true},
+        {"ID3v2.3 with a flag that the version does not define",
+         [&] { return mp3With(id3v2Tag(3, everyAttribute(3), 0x10)); },
+         {},
+         true},
         {"an APEv2 tag only",
          apeOnlyMp3,
          {"Title=Old Title", "Author=Old Artist", "WM/Year=1999", "WM/Composer=Old Composer"}},
@@ -286,7 +415,20 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
             const Id3v2Layout tagAfter = id3v2Of(after);
             if (tagBefore.version != 0) {
                 EXPECT_EQ(tagAfter.version, tagBefore.version);
+                EXPECT_TRUE(tagAfter.complete);
+                EXPECT_EQ(tagAfter.flags, tagBefore.flags);
+                EXPECT_EQ(tagAfter.extendedHeader.size(), tagBefore.extendedHeader.size());
+                EXPECT_TRUE(tagAfter.extendedHeader.left(6) == tagBefore.extendedHeader.left(6));
+                if (!tagBefore.footer.isEmpty()) {
+                    EXPECT_TRUE(tagAfter.footer == "3DI" + after.mid(3, 7));
+                }
             }
+            // A frame written anew carries no flag: it is changed on purpose, and its fields
+            // stand plain.
+            for (const auto& [id, bytes] : tagAfter.frames)
+                if (changedFrames.contains(id) && tagAfter.version > 2) {
+                    EXPECT_TRUE(bytes.mid(8, 2) == QByteArray(2, '\0')) << id.toStdString();
+                }
             EXPECT_EQ(framesOtherThan(tagAfter.frames, changedFrames),
                       framesOtherThan(tagBefore.frames, changedFrames));
         }
@@ -333,4 +475,40 @@ TEST(PreserveId3, AnUnsynchronisedId3v24TagKeepsItsFramesReadable) {
     const QStringList read = attributesRead(component, path);
     EXPECT_TRUE(read.contains(QString::fromUtf8("Author=Ärtist")));
     EXPECT_TRUE(read.contains("Title=" + fiveWrites[0].value));
+}
+
+// Some encoders wrote v2.4 tags with their frame sizes stated plain. A frame written into
+// such a tag states its size plain too: a tag of both kinds loses, for other readers, every
+// frame after the first long one.
+TEST(PreserveId3, FramesWrittenIntoATagOfPlainFrameSizesStateTheirsPlain) {
+    const std::pair<const char*, std::function<ResultCode(TagComponent&, const QString&)>> edits[] = {
+        {"a picture added",
+         [](TagComponent& component, const QString& path) {
+             return component.AddPicture(path, fixturePath("cover.jpg"), "Cover");
+         }},
+        {"a long comment",
+         [](TagComponent& component, const QString& path) {
+             return writeOne(component, path, {"Description", QString(200, 'n'), {"COMM"}, "COMMENT"});
+         }},
+        {"a title", [](TagComponent& component, const QString& path) {
+             return writeOne(component, path, fiveWrites[0]);
+         }}};
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        const QString path =
+            mp3With(id3v2Tag(4, frame(3, "TIT2", text("Old Title")) +
+                                    frame(3, "TXXX", text(QByteArray("Note\0", 5) + QByteArray(300, 'x'))) +
+                                    frame(3, "TCON", text("Rock"))));
+        const Id3v2Layout before = id3v2Of(fileBytes(path));
+        ASSERT_TRUE(before.plainFrameSizes);
+        TagComponent component;
+        ASSERT_EQ(edit(component, path), ResultCode::Success);
+
+        const Id3v2Layout after = id3v2Of(fileBytes(path));
+        EXPECT_TRUE(after.complete);
+        EXPECT_TRUE(after.plainFrameSizes);
+        EXPECT_EQ(framesOtherThan(after.frames, {"TIT2", "COMM", "APIC"}),
+                  framesOtherThan(before.frames, {"TIT2", "COMM", "APIC"}));
+        EXPECT_TRUE(attributesRead(component, path).contains("WM/Genre=Rock"));
+    }
 }
