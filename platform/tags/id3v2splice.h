@@ -29,7 +29,9 @@ public:
     void forget(const TagLib::ID3v2::Frame* frame);
 
     // Writes `tag` as an ID3v2 tag of `version` (2, 3 or 4) in place of the tag at the
-    // start of `stream`, or before its first byte when there is none.
+    // start of `stream`, in its shape (extended header, footer, frame sizes), or before its
+    // first byte when there is none. False, with the stream untouched, when the stream's
+    // tag is not the one the frames were read from whole, or a frame renders as nothing.
     bool write(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& tag, unsigned int version) const;
 
 private:

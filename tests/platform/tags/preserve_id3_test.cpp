@@ -375,66 +375,70 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = c.make();
-        const QByteArray before = fileBytes(path);
-        const Id3v2Layout tagBefore = id3v2Of(before);
-        const std::map<QString, QByteArray> apeBefore = apeItemsOf(path);
-        TagComponent component;
-        const QStringList readBefore = attributesRead(component, path);
-        for (const QString& value : c.readsAs)
-            EXPECT_TRUE(readBefore.contains(value))
-                << value.toStdString() << " in " << readBefore.join(", ").toStdString();
+        // A failed write ends its case only.
+        [&] {
+            const QString path = c.make();
+            const QByteArray before = fileBytes(path);
+            const Id3v2Layout tagBefore = id3v2Of(before);
+            const std::map<QString, QByteArray> apeBefore = apeItemsOf(path);
+            TagComponent component;
+            const QStringList readBefore = attributesRead(component, path);
+            for (const QString& value : c.readsAs)
+                EXPECT_TRUE(readBefore.contains(value))
+                    << value.toStdString() << " in " << readBefore.join(", ").toStdString();
 
-        if (c.refused) {
-            for (const Write& write : fiveWrites)
-                EXPECT_EQ(writeOne(component, path, write), ResultCode::InvalidOrCorruptData) << write.name;
-            EXPECT_TRUE(fileBytes(path) == before);
-            continue;
-        }
-        QStringList written;
-        QList<QByteArray> changedFrames;
-        QStringList changedItems;
-        for (const Write& write : fiveWrites) {
-            SCOPED_TRACE(write.name);
-            ASSERT_EQ(writeOne(component, path, write), ResultCode::Success);
-            written << write.name;
-            changedFrames << write.frameIds;
-            changedItems << write.apeKey;
+            if (c.refused) {
+                for (const Write& write : fiveWrites)
+                    EXPECT_EQ(writeOne(component, path, write), ResultCode::InvalidOrCorruptData)
+                        << write.name;
+                EXPECT_TRUE(fileBytes(path) == before);
+                return;
+            }
+            QStringList written;
+            QList<QByteArray> changedFrames;
+            QStringList changedItems;
+            for (const Write& write : fiveWrites) {
+                SCOPED_TRACE(write.name);
+                ASSERT_EQ(writeOne(component, path, write), ResultCode::Success);
+                written << write.name;
+                changedFrames << write.frameIds;
+                changedItems << write.apeKey;
 
-            const QStringList read = attributesRead(component, path);
-            EXPECT_TRUE(read.contains(QString(write.name) + "=" + write.value));
-            EXPECT_EQ(without(read, written), without(readBefore, written));
-            const QByteArray after = fileBytes(path);
-            EXPECT_TRUE(mpegAudio(after) == mpegAudio(before));
-            EXPECT_EQ(itemsOtherThan(apeItemsOf(path), changedItems),
-                      itemsOtherThan(apeBefore, changedItems));
-            // A tag beside the ID3v2 tag agrees with it.
-            if (!apeBefore.empty()) {
-                EXPECT_EQ(apeTextOf(path, write.apeKey), write.value);
-            }
-            const Id3v2Layout tagAfter = id3v2Of(after);
-            if (tagBefore.version != 0) {
-                EXPECT_EQ(tagAfter.version, tagBefore.version);
-                EXPECT_TRUE(tagAfter.complete);
-                EXPECT_EQ(tagAfter.flags, tagBefore.flags);
-                EXPECT_EQ(tagAfter.extendedHeader.size(), tagBefore.extendedHeader.size());
-                EXPECT_TRUE(tagAfter.extendedHeader.left(6) == tagBefore.extendedHeader.left(6));
-                if (!tagBefore.footer.isEmpty()) {
-                    EXPECT_TRUE(tagAfter.footer == "3DI" + after.mid(3, 7));
+                const QStringList read = attributesRead(component, path);
+                EXPECT_TRUE(read.contains(QString(write.name) + "=" + write.value));
+                EXPECT_EQ(without(read, written), without(readBefore, written));
+                const QByteArray after = fileBytes(path);
+                EXPECT_TRUE(mpegAudio(after) == mpegAudio(before));
+                EXPECT_EQ(itemsOtherThan(apeItemsOf(path), changedItems),
+                          itemsOtherThan(apeBefore, changedItems));
+                // A tag beside the ID3v2 tag agrees with it.
+                if (!apeBefore.empty()) {
+                    EXPECT_EQ(apeTextOf(path, write.apeKey), write.value);
                 }
-            }
-            // A frame written anew carries no flag: it is changed on purpose, and its fields
-            // stand plain.
-            for (const auto& [id, bytes] : tagAfter.frames)
-                if (changedFrames.contains(id) && tagAfter.version > 2) {
-                    EXPECT_TRUE(bytes.mid(8, 2) == QByteArray(2, '\0')) << id.toStdString();
+                const Id3v2Layout tagAfter = id3v2Of(after);
+                if (tagBefore.version != 0) {
+                    EXPECT_EQ(tagAfter.version, tagBefore.version);
+                    EXPECT_TRUE(tagAfter.complete);
+                    EXPECT_EQ(tagAfter.flags, tagBefore.flags);
+                    EXPECT_EQ(tagAfter.extendedHeader.size(), tagBefore.extendedHeader.size());
+                    EXPECT_TRUE(tagAfter.extendedHeader.left(6) == tagBefore.extendedHeader.left(6));
+                    if (!tagBefore.footer.isEmpty()) {
+                        EXPECT_TRUE(tagAfter.footer == "3DI" + after.mid(3, 7));
+                    }
                 }
-            EXPECT_EQ(framesOtherThan(tagAfter.frames, changedFrames),
-                      framesOtherThan(tagBefore.frames, changedFrames));
-        }
-        // Only the new year is left of the date.
-        for (const char* part : {"TDAT", "TIME", "TDA", "TIM"})
-            EXPECT_EQ(id3v2Of(fileBytes(path)).frames.count(part), 0u) << part;
+                // A frame written anew carries no flag: it is changed on purpose, and its fields
+                // stand plain.
+                for (const auto& [id, bytes] : tagAfter.frames)
+                    if (changedFrames.contains(id) && tagAfter.version > 2) {
+                        EXPECT_TRUE(bytes.mid(8, 2) == QByteArray(2, '\0')) << id.toStdString();
+                    }
+                EXPECT_EQ(framesOtherThan(tagAfter.frames, changedFrames),
+                          framesOtherThan(tagBefore.frames, changedFrames));
+            }
+            // Only the new year is left of the date.
+            for (const char* part : {"TDAT", "TIME", "TDA", "TIM"})
+                EXPECT_EQ(id3v2Of(fileBytes(path)).frames.count(part), 0u) << part;
+        }();
     }
 }
 
@@ -495,20 +499,22 @@ TEST(PreserveId3, FramesWrittenIntoATagOfPlainFrameSizesStateTheirsPlain) {
          }}};
     for (const auto& [what, edit] : edits) {
         SCOPED_TRACE(what);
-        const QString path =
-            mp3With(id3v2Tag(4, frame(3, "TIT2", text("Old Title")) +
-                                    frame(3, "TXXX", text(QByteArray("Note\0", 5) + QByteArray(300, 'x'))) +
-                                    frame(3, "TCON", text("Rock"))));
-        const Id3v2Layout before = id3v2Of(fileBytes(path));
-        ASSERT_TRUE(before.plainFrameSizes);
-        TagComponent component;
-        ASSERT_EQ(edit(component, path), ResultCode::Success);
+        [&, &edit = edit] {
+            const QString path = mp3With(
+                id3v2Tag(4, frame(3, "TIT2", text("Old Title")) +
+                                frame(3, "TXXX", text(QByteArray("Note\0", 5) + QByteArray(300, 'x'))) +
+                                frame(3, "TCON", text("Rock"))));
+            const Id3v2Layout before = id3v2Of(fileBytes(path));
+            ASSERT_TRUE(before.plainFrameSizes);
+            TagComponent component;
+            ASSERT_EQ(edit(component, path), ResultCode::Success);
 
-        const Id3v2Layout after = id3v2Of(fileBytes(path));
-        EXPECT_TRUE(after.complete);
-        EXPECT_TRUE(after.plainFrameSizes);
-        EXPECT_EQ(framesOtherThan(after.frames, {"TIT2", "COMM", "APIC"}),
-                  framesOtherThan(before.frames, {"TIT2", "COMM", "APIC"}));
-        EXPECT_TRUE(attributesRead(component, path).contains("WM/Genre=Rock"));
+            const Id3v2Layout after = id3v2Of(fileBytes(path));
+            EXPECT_TRUE(after.complete);
+            EXPECT_TRUE(after.plainFrameSizes);
+            EXPECT_EQ(framesOtherThan(after.frames, {"TIT2", "COMM", "APIC"}),
+                      framesOtherThan(before.frames, {"TIT2", "COMM", "APIC"}));
+            EXPECT_TRUE(attributesRead(component, path).contains("WM/Genre=Rock"));
+        }();
     }
 }
