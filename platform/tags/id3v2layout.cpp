@@ -139,10 +139,12 @@ Walk walkBySizeRule(const ByteVector& body, unsigned int position, Id3v2Shape& s
     return plain;
 }
 
-// The length of a v2.4 extended header's data for each flag, in their order.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 3> extendedFlagData = {
-    {{0x40, 0}, {0x20, 5}, {0x10, 1}}};
+// The flags of a v2.4 extended header, and the length of each one's data, in their order.
+constexpr unsigned char extendedUpdate = 0x40;
 constexpr unsigned char extendedCrc = 0x20;
+constexpr unsigned char extendedRestrictions = 0x10;
+constexpr std::array<std::pair<unsigned char, unsigned char>, 3> extendedFlagData = {
+    {{extendedUpdate, 0}, {extendedCrc, 5}, {extendedRestrictions, 1}}};
 
 // The length of the extended header at the start of `body`; nothing when it is not one of
 // the version's.
@@ -181,7 +183,7 @@ ByteVector extendedHeaderOver(const Id3v2Shape& shape, const ByteVector& frames,
     } else if (byteAt(extended, 5) & extendedCrc) {
         // v2.4's CRC covers the frames and the padding; the update flag's empty data may
         // come before it.
-        const unsigned int at = byteAt(extended, 5) & extendedFlagData[0].first ? 8 : 7;
+        const unsigned int at = byteAt(extended, 5) & extendedUpdate ? 8 : 7;
         overwrite(extended, at, syncsafeBytes(crc32(ByteVector(padding, '\0'), crc32(frames)), 5));
     }
     return extended;
