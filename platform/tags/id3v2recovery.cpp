@@ -4,7 +4,6 @@
 
 #include <QStringDecoder>
 #include <taglib/commentsframe.h>
-#include <taglib/id3v2extendedheader.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>

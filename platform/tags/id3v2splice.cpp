@@ -3,7 +3,6 @@
 #include "platform/tags/id3v2layout.h"
 
 #include <taglib/id3v2frame.h>
-#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/tiostream.h>
 
