@@ -171,6 +171,15 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
     return std::make_unique<Database>(Key(), std::move(connection));
 }
 
+bool Database::NeedsUpgrade(const QString& path) {
+    const std::shared_ptr<Connection> connection =
+        Connection::open(path, Connection::Mode::Existing, nullptr);
+    if (!connection || connection->readOnly()) return false;
+    const std::optional<DeclaredSchema> schema = declaredSchema(*connection);
+    return schema && schema->tables.contains(QStringLiteral("Song"), Qt::CaseInsensitive) &&
+           !schemaUpToDate(*connection, *schema);
+}
+
 std::unique_ptr<Database> Database::OpenNewInMemory() {
     std::shared_ptr<Connection> connection = Connection::openInMemory();
     if (!connection || !connection->executeScript(QString::fromUtf8(schemaSql), nullptr)) return nullptr;
