@@ -27,8 +27,8 @@ std::optional<qint64> number(db::Database& library, const QString& sql) {
 // Names of rows spread evenly over the table, in the index's order, at which the walk is
 // split into ranges of about as many rows each; empty when the table is too small to split.
 QStringList bounds(db::Database& library) {
-    const auto first = number(library, QStringLiteral("SELECT min(rowid) FROM Song"));
-    const auto last = number(library, QStringLiteral("SELECT max(rowid) FROM Song"));
+    const auto first = number(library, songs::firstRowid());
+    const auto last = number(library, songs::lastRowid());
     if (!first || !last || *last - *first < splitFrom) return {};
     QList<qint64> rowids;
     for (int i = 0; i < samples; ++i)

@@ -18,12 +18,16 @@
 #include "tables/song.h"
 #include "windows/DialogStart.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <filesystem>
@@ -38,6 +42,26 @@ namespace {
 QSize screenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+// One line in a small window of its own in the middle of the screen, painted before this
+// returns (after a second at most), and gone with the window: for a long step taken before
+// the main window is shown.
+std::unique_ptr<QLabel> showNotice(const QString& text) {
+    auto notice = std::make_unique<QLabel>(text);
+    notice->setWindowFlags(Qt::SplashScreen);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setMargin(24);
+    notice->adjustSize();
+    notice->move(QRect(QPoint(), screenSize()).center() - notice->rect().center());
+    notice->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!notice->windowHandle()->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    notice->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return notice;
 }
 
 } // namespace
@@ -356,7 +380,13 @@ void form1::findLibrary() {
 
     QString error;
     if (!QFileInfo::exists(library)) error = makeLibrary(folder, library);
-    if (error.isEmpty()) db::Database::OpenDatabase(library, &error);
+    if (error.isEmpty()) {
+        // Bringing a large library up to date takes seconds, with no window shown yet.
+        const auto notice = db::Database::NeedsUpgrade(library)
+                                ? showNotice(QStringLiteral("Bringing the library up to date..."))
+                                : nullptr;
+        db::Database::OpenDatabase(library, &error);
+    }
     if (!error.isEmpty())
         prompts::MsgBox(QStringLiteral("Varlow could not open its music library:\n\n") + library +
                             QStringLiteral("\n\n") + error,

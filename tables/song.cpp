@@ -54,6 +54,13 @@ QString albumNamesOfRows(const QList<qint64>& rowids) {
         .arg(listed.join(u','));
 }
 
+QString firstRowid() {
+    return QStringLiteral("SELECT min(rowid) FROM Song");
+}
+QString lastRowid() {
+    return QStringLiteral("SELECT max(rowid) FROM Song");
+}
+
 QString albumNamesOfGenre(const QString& genre) {
     return QStringLiteral("SELECT Distinct DisplayName FROM Song where genre like ") + quoted(genre) +
            QStringLiteral(" ORDER by DisplayName Asc");

@@ -26,6 +26,8 @@ QString albumNamesOfGenre(const QString& genre);
 // ranges split).
 QString albumNamesFrom(const QString& from);
 QString albumNamesOfRows(const QList<qint64>& rowids);
+QString firstRowid(); // the span of rowids over which those rows are spread
+QString lastRowid();
 QString genreCounts();
 QString topGenreCounts(); // the five most used
 

@@ -30,12 +30,16 @@ QStringList columnsOf(Connection& connection, const QString& schema, const QStri
 }
 
 // Creates a new file at path and runs the statements in it; on failure no file is left.
+// Its indexes are built in this version's text order, and the file says so.
 bool createFile(const QString& path, const QString& script, QString* error) {
     {
         const std::shared_ptr<Connection> connection =
             Connection::open(path, Connection::Mode::Create, error);
         if (!connection) return false;
-        if (connection->executeScript(QStringLiteral("BEGIN;\n%1\nCOMMIT;").arg(script), error)) return true;
+        const QString stamped = QStringLiteral("BEGIN;\n%1\nPRAGMA user_version = %2;\nCOMMIT;")
+                                    .arg(script)
+                                    .arg(textOrderVersion);
+        if (connection->executeScript(stamped, error)) return true;
     }
     QFile::remove(path);
     return false;
@@ -165,6 +169,15 @@ std::unique_ptr<Database> Database::OpenDatabase(const QString& path, QString* e
         return upToDate(std::move(connection));
     }
     return std::make_unique<Database>(Key(), std::move(connection));
+}
+
+bool Database::NeedsUpgrade(const QString& path) {
+    const std::shared_ptr<Connection> connection =
+        Connection::open(path, Connection::Mode::Existing, nullptr);
+    if (!connection || connection->readOnly()) return false;
+    const std::optional<DeclaredSchema> schema = declaredSchema(*connection);
+    return schema && schema->tables.contains(QStringLiteral("Song"), Qt::CaseInsensitive) &&
+           !schemaUpToDate(*connection, *schema);
 }
 
 std::unique_ptr<Database> Database::OpenNewInMemory() {

@@ -45,6 +45,10 @@ public:
     // A lock that another program holds is waited for up to two seconds, and once such a
     // wait has run out, the opens that follow give up at once until one gets through.
     static std::unique_ptr<Database> OpenDatabase(const QString& path, QString* error = nullptr);
+    // Whether OpenDatabase will first bring the library at path up to date (a library of
+    // an older version, or one whose indexes are in another text order): for a large one a
+    // wait of seconds, which the user is to be told of. False when it cannot be told.
+    static bool NeedsUpgrade(const QString& path);
     // A new library held in memory only, as createLibrary would write it: for a reader that
     // wants the defaults when no library can be opened. nullptr when it cannot be made.
     static std::unique_ptr<Database> OpenNewInMemory();

@@ -152,6 +152,12 @@ bool hasAsDefined(const QHash<QString, QString>& present, const Index& index) {
            found->simplified().compare(index.sql.simplified(), Qt::CaseInsensitive) == 0;
 }
 
+// The version of the text order the library's indexes were built in (textOrderVersion).
+int textOrderOf(Connection& library) {
+    Statement stamp(library.handle(), QStringLiteral("PRAGMA user_version"));
+    return stamp.next() ? stamp.column(0).value_or(QVariant()).toInt() : 0;
+}
+
 bool lacksIndex(const QHash<QString, QString>& present) {
     for (const Table& table : schemaTables())
         for (const Index& index : table.indexes)
@@ -166,6 +172,7 @@ bool lacksIndex(const QHash<QString, QString>& present) {
 // text columns named the built-in NOCASE) or of a file another program made.
 bool lacksAnything(Connection& library) {
     if (!has(library, QByteArrayLiteral("Settings"))) return false;
+    if (textOrderOf(library) != textOrderVersion) return true;
     for (const Table& table : schemaTables())
         for (const Column& column : table.columns)
             if (declaredOtherwise(library, table, column)) return true;
@@ -375,9 +382,19 @@ SharedSet<QByteArray>& upToDateSchemas() {
     return schemas;
 }
 
+// Orders the indexes of the collation as this version orders text, when the file's were
+// ordered by another version's, and stamps the file with this version. Done before the
+// collations are converted: an index of an older version's NOCASE is ordered anew with
+// its table there, not twice.
+bool reorderText(Connection& library, QString* error) {
+    if (textOrderOf(library) == textOrderVersion) return true;
+    return library.execute(QStringLiteral("REINDEX %1").arg(QLatin1String(textCollation)), error) &&
+           library.execute(QStringLiteral("PRAGMA user_version = %1").arg(textOrderVersion), error);
+}
+
 bool upgrade(Connection& library, QString* error) {
-    return addTablesAndColumns(library, error) && convertCollations(library, error) &&
-           addIndexes(library, error);
+    return addTablesAndColumns(library, error) && reorderText(library, error) &&
+           convertCollations(library, error) && addIndexes(library, error);
 }
 
 bool upgradeInOneTransaction(Connection& library, QString* error) {
@@ -427,9 +444,12 @@ std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error
             declared.text += '\0';
         }
     }
-    if (rows.error().isEmpty()) return declared;
-    setError(error, rows.error());
-    return std::nullopt;
+    if (!rows.error().isEmpty()) {
+        setError(error, rows.error());
+        return std::nullopt;
+    }
+    declared.text += QByteArray::number(textOrderOf(library));
+    return declared;
 }
 
 bool upgradeSchema(Connection& library, QString* error) {
@@ -438,11 +458,15 @@ bool upgradeSchema(Connection& library, QString* error) {
     return !lacksAnything(library) || upgradeInOneTransaction(library, error);
 }
 
-bool upgradeSchema(Connection& library, const DeclaredSchema& declared, QString* error) {
+bool schemaUpToDate(Connection& library, const DeclaredSchema& declared) {
     if (upToDateSchemas().contains(declared.text)) return true;
-    if (lacksAnything(library)) return upgradeInOneTransaction(library, error);
+    if (lacksAnything(library)) return false;
     upToDateSchemas().insert(declared.text);
     return true;
+}
+
+bool upgradeSchema(Connection& library, const DeclaredSchema& declared, QString* error) {
+    return schemaUpToDate(library, declared) || upgradeInOneTransaction(library, error);
 }
 
 } // namespace db

@@ -22,7 +22,8 @@ QStringList schemaStatementsFor(const QString& table);
 bool comparesAsText(const QString& column);
 
 // The schema as the file declares it: the text of every table and index, in the order the
-// file holds them, and the names of its tables.
+// file holds them, and the version of the text order its indexes were built in; and the
+// names of its tables.
 struct DeclaredSchema {
     QByteArray text;
     QStringList tables;
@@ -37,6 +38,8 @@ std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error
 // versions named SQLite's NOCASE) is declared under the schema's and its table's indexes
 // are rebuilt, and an index of the schema that the file lacks, or has under another
 // definition, is made (again). Nothing else is removed.
+// A library whose indexes were built in another text order than this version's
+// (textOrderVersion) has the indexes of the text collation built again, and is stamped.
 // A file without a Settings table (the rebuild template) is left as it is. Changes the
 // file only when it lacks something, in one transaction; false (and *error set) when it
 // could not be changed, and then the file is as it was. A schema found up to date once in
@@ -44,5 +47,7 @@ std::optional<DeclaredSchema> declaredSchema(Connection& library, QString* error
 bool upgradeSchema(Connection& library, QString* error = nullptr);
 // The same, for a library whose declared schema was just read.
 bool upgradeSchema(Connection& library, const DeclaredSchema& declared, QString* error = nullptr);
+// Whether that library lacks nothing: upgradeSchema would leave it as it is.
+bool schemaUpToDate(Connection& library, const DeclaredSchema& declared);
 
 } // namespace db

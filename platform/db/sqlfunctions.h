@@ -9,6 +9,12 @@ namespace db {
 // indexes ordered by it rather than read or write them in an order of its own.
 inline constexpr char textCollation[] = "VARLOW_NOCASE";
 
+// The version of the order that the collation gives (textcompare.h), kept in the file as
+// its user_version: an index holds its rows in the order of the program that wrote them,
+// so a library written under another version is re-indexed once when it is opened. Files
+// of versions before the stamp read 0.
+inline constexpr int textOrderVersion = 1;
+
 // Gives a connection what the old engine's SQL texts rely on: the text collation and LIKE
 // of textcompare.h, and the functions Rnd, Now and TimeValue.
 bool registerSqlFunctions(sqlite3* db);

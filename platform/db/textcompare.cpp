@@ -9,9 +9,13 @@ namespace db::textcompare {
 
 namespace {
 
-QString withoutAccents(const QString& folded) {
+// The letters of a folded text without their accents, each without regard to case: what
+// orders texts first. The letters are folded again once decomposed, as a letter without a
+// folding of its own ("İ") decomposes into one with ("I" and a dot above). Every letter
+// of plain ASCII thus comes out as its lower case, as compareUtf8 compares it.
+QString baseLetters(const QString& folded) {
     QString base;
-    const QString decomposed = folded.normalized(QString::NormalizationForm_D);
+    const QString decomposed = folded.normalized(QString::NormalizationForm_D).toCaseFolded();
     base.reserve(decomposed.size());
     for (const QChar c : decomposed) {
         if (c.category() != QChar::Mark_NonSpacing) base.append(c);
@@ -83,14 +87,16 @@ bool LikePattern::matchesUtf8(const char* text, int size) const {
 int compare(const QString& a, const QString& b) {
     const QString foldedA = fold(a);
     const QString foldedB = fold(b);
-    if (const int byBase = withoutAccents(foldedA).compare(withoutAccents(foldedB))) return sign(byBase);
+    if (const int byBase = baseLetters(foldedA).compare(baseLetters(foldedB))) return sign(byBase);
     return sign(foldedA.compare(foldedB));
 }
 
 // Most names are plain ASCII, and every sort and DISTINCT of the library compares them,
-// so they are compared byte by byte without regard to case. Two texts that differ first
-// at an ASCII character of both compare as that character does, whatever follows (an
-// accent after it is set aside, as compare() sets it aside); a byte beyond ASCII before
+// so they are compared byte by byte without regard to case, exactly as compare() orders
+// them. Two texts that differ first at an ASCII character of both compare as that
+// character in lower case does, whatever follows: compare() orders by the base letters
+// first, and those of each text begin with the common start and that character in lower
+// case (an accent or a letter composed with it is set aside). A byte beyond ASCII before
 // that, or after the end of the shorter text, takes the full comparison.
 int compareUtf8(const char* a, int sizeA, const char* b, int sizeB) {
     // Most comparisons in a sorted walk over a column (DISTINCT, an index) are of a value

@@ -25,9 +25,10 @@ private:
     QList<uint> folded;
 };
 
-// The library's text collation: equal exactly when fold() is equal; ordered first by the
-// letters without their accents ("Éric" next to "Eric", not after "Z"), then by fold().
-// Independent of the locale, as indexes are stored in the file.
+// The library's text collation, one total order: equal exactly when fold() is equal;
+// ordered first by the letters without their accents and case ("Éric" next to "Eric", not
+// after "Z"; "İ" next to "i"), then by fold(). Independent of the locale, as indexes are
+// stored in the file; a change of this order must raise textOrderVersion (sqlfunctions.h).
 int compare(const QString& a, const QString& b);
 int compareUtf8(const char* a, int sizeA, const char* b, int sizeB);
 

@@ -1,5 +1,6 @@
 #include "platform/shell/shell.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,21 +41,23 @@ QString entryIgnoringCase(const QString& folder, const QString& name) {
 
 const QString hiddenListName = QStringLiteral(".hidden");
 
-// The lines of a folder's ".hidden" file; an empty list when there is none.
-QStringList hiddenList(const QString& folder) {
+// The lines of a folder's ".hidden" file as its bytes are; an empty list when there is
+// none. The user's lines need not be text of any encoding, and go back as they came: names
+// are looked up and taken out as their file names' bytes.
+QByteArrayList hiddenList(const QString& folder) {
     QFile file(folder + u'/' + hiddenListName);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QFile::decodeName(file.readAll()).split(u'\n');
+    QByteArrayList lines = file.readAll().split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast(); // the last line's end
     return lines;
 }
 
-QByteArray hiddenText(const QStringList& lines) {
-    return QFile::encodeName(lines.join(u'\n') + u'\n');
+QByteArray hiddenText(const QByteArrayList& lines) {
+    return lines.join('\n') + '\n';
 }
 
 // Writes the lines back in one piece; no ".hidden" at all when nothing is left to list.
-bool writeHiddenList(const QString& folder, const QStringList& lines) {
+bool writeHiddenList(const QString& folder, const QByteArrayList& lines) {
     const QString path = folder + u'/' + hiddenListName;
     if (lines.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
     QSaveFile file(path);
@@ -115,28 +118,33 @@ bool setHidden(const QString& path, bool hidden) {
     const QString name = file.fileName();
     if (!file.exists() || name.isEmpty() || name.contains(u'\n')) return false;
     if (name.startsWith(u'.')) return hidden;
-    QStringList lines = hiddenList(file.path());
-    if (lines.contains(name) == hidden) return true;
+    const QByteArray line = QFile::encodeName(name);
+    QByteArrayList lines = hiddenList(file.path());
+    if (lines.contains(line) == hidden) return true;
     if (hidden)
-        lines.append(name);
+        lines.append(line);
     else
-        lines.removeAll(name);
+        lines.removeAll(line);
     return writeHiddenList(file.path(), lines);
 }
 
 std::optional<HiddenList> hiddenListWith(const QString& folder, const QStringList& names) {
-    QStringList lines = hiddenList(folder);
+    QByteArrayList lines = hiddenList(folder);
     const qsizetype listed = lines.size();
-    for (const QString& name : names)
-        if (!name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'\n') && !lines.contains(name))
-            lines.append(name);
+    for (const QString& name : names) {
+        const QByteArray line = QFile::encodeName(name);
+        if (!name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'\n') && !lines.contains(line))
+            lines.append(line);
+    }
     if (lines.size() == listed) return std::nullopt;
     return HiddenList{folder + u'/' + hiddenListName, hiddenText(lines)};
 }
 
 QSet<QString> hiddenNames(const QString& folder) {
-    const QStringList lines = hiddenList(folder);
-    return QSet<QString>(lines.begin(), lines.end());
+    QSet<QString> names;
+    for (const QByteArray& line : hiddenList(folder))
+        names.insert(QFile::decodeName(line));
+    return names;
 }
 
 bool openExternally(const QString& pathOrUrl) {

@@ -3,7 +3,10 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "library/tagscan.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlfunctions.h"
+#include "platform/db/statement.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -13,10 +16,12 @@
 #include "tests/support/testenv.h"
 #include "windows/DialogStart.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -105,6 +110,66 @@ TEST_F(Startup, LibraryWithTracksShowsNoDialogAndIsLeftAsItWas) {
     EXPECT_EQ(checksum(libraryPath()), before);
     EXPECT_EQ(main.X, 1);
     EXPECT_EQ(main.Mode, QStringLiteral("Shuffle"));
+}
+
+// The version of the text order the library at path is stamped with.
+int textOrderOf(const QString& path) {
+    const auto library = db::Connection::open(path, db::Connection::Mode::Existing, nullptr);
+    db::Statement stamp(library->handle(), QStringLiteral("PRAGMA user_version"));
+    return stamp.next() ? stamp.text(0).toInt() : -1;
+}
+
+// The texts of the windows of one label that are painted while it lives, and the stamp of
+// the library at each paint.
+class PaintedNotices : public QObject {
+public:
+    explicit PaintedNotices(const QString& library) : library(library) { qApp->installEventFilter(this); }
+    ~PaintedNotices() override { qApp->removeEventFilter(this); }
+
+    QStringList texts;
+    QList<int> stamps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Paint && label && label->isWindow()) {
+            texts << label->text();
+            stamps << textOrderOf(library);
+        }
+        return false;
+    }
+
+private:
+    QString library;
+};
+
+// A library that must be brought up to date first (here: re-indexed in this version's text
+// order) takes seconds when large, before the window shows: a notice on the screen says so
+// meanwhile, and is gone once the library is open. The next start has nothing to tell.
+TEST_F(Startup, BringingTheLibraryUpToDateIsToldOnTheScreenMeanwhile) {
+    libraryWithOneSong();
+    {
+        const auto library = db::Connection::open(libraryPath(), db::Connection::Mode::Existing, nullptr);
+        ASSERT_TRUE(library && library->execute(QStringLiteral("PRAGMA user_version = 0"), nullptr));
+    }
+    const QString notice = QStringLiteral("Bringing the library up to date...");
+    {
+        const PaintedNotices painted(libraryPath());
+        forms::get<form1>();
+        const qsizetype at = painted.texts.indexOf(notice);
+        ASSERT_GE(at, 0) << qPrintable(painted.texts.join(u'|'));
+        EXPECT_EQ(painted.stamps[at], 0) << "painted before the library is brought up to date";
+    }
+    EXPECT_EQ(textOrderOf(libraryPath()), db::textOrderVersion);
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* label = qobject_cast<const QLabel*>(window);
+        EXPECT_FALSE(label && label->text() == notice) << "the notice is gone";
+    }
+
+    forms::reset();
+    const PaintedNotices painted(libraryPath());
+    forms::get<form1>();
+    EXPECT_FALSE(painted.texts.contains(notice));
 }
 
 TEST_F(Startup, StartModeIsTakenAsStored) {

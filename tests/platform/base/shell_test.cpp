@@ -207,6 +207,28 @@ TEST_F(ShellTest, HiddenAttributeGoesThroughTheFoldersHiddenList) {
     EXPECT_TRUE(shell::hiddenNames(folder).isEmpty());
 }
 
+// The user's own lines may be in any encoding, or none: hiding and showing the program's
+// files, and a list with many names, keep every byte of them.
+TEST_F(ShellTest, TheUsersHiddenLinesKeepTheirBytes) {
+    const QString folder = testenv::home() + "/Music/Album";
+    const QString cover = folder + "/\u00c9t\u00e9.jpg";
+    const QString list = folder + "/.hidden";
+    writeFile(cover);
+    const QByteArray users = "caf\xe9 notes.txt\n\nr\xc3\xa9sum\xc3\xa9\r\n\xff\xfe\xc3\n";
+    writeFile(list, users);
+
+    EXPECT_TRUE(shell::setHidden(cover, true));
+    EXPECT_EQ(contentOf(list), users + "\xc3\x89t\xc3\xa9.jpg\n");
+    EXPECT_TRUE(shell::isHidden(cover));
+    EXPECT_TRUE(shell::setHidden(cover, false));
+    EXPECT_EQ(contentOf(list), users);
+    EXPECT_FALSE(shell::isHidden(cover));
+
+    const auto added = shell::hiddenListWith(folder, {"ZZZ_A.jpg"});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->text, users + "ZZZ_A.jpg\n");
+}
+
 TEST_F(ShellTest, HiddenAttributeEdgeCases) {
     const QString folder = testenv::home() + "/Music/Album";
     writeFile(folder + "/.dotted.jpg");

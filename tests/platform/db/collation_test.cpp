@@ -291,6 +291,113 @@ TEST(TextCollation, AnInterruptedConversionLeavesTheLibraryAsItWas) {
               QStringList{"error: no such collation sequence: VARLOW_NOCASE"});
 }
 
+// Album names as a Turkish collection spells them, the dotted capital I composed and not,
+// beside the letters that sort next to it.
+QStringList spelledBothWays() {
+    QStringList names;
+    for (const char* start :
+         {"I\u0307", "İ", "I", "ı", "i", "H", "h", "Ş", "S\u0327", "s", "Ö", "O\u0308", "Z"})
+        for (const char* rest : {"stanbul", "zmir", "z", "", " Band", "ş"})
+            names << QString::fromUtf8(start) + QString::fromUtf8(rest);
+    return names;
+}
+
+// A track of the album, named in the display name, the artist and the genre.
+QString spelledTrack(const QString& name, int track) {
+    return QStringLiteral("INSERT INTO Song (Path, DisplayName, Artist, Genre, Title) "
+                          "VALUES ('/music/%1/%2.mp3', '%1', '%1', '%1', '%2')")
+        .arg(name)
+        .arg(track);
+}
+
+// Every index lists every row, and each album's tracks are found through the index as a
+// full scan of the table finds them.
+void expectWholeIndexes(db::Database& library, const QStringList& names) {
+    EXPECT_EQ(column(library, "PRAGMA integrity_check").join(u'\n').toStdString(), "ok");
+    for (const QString& name : names) {
+        const QString quoted = db::SqlQuote(name);
+        const QStringList scanned =
+            column(library, QStringLiteral("SELECT Title FROM Song NOT INDEXED WHERE DisplayName = '%1' "
+                                           "ORDER BY Path")
+                                .arg(quoted));
+        EXPECT_GE(scanned.size(), 2) << qPrintable(name);
+        EXPECT_EQ(column(library, songs::albumTracks(name), 1).size(), scanned.size()) << qPrintable(name);
+        EXPECT_EQ(column(library, QStringLiteral("SELECT count(*) FROM Song WHERE Genre = '%1'").arg(quoted))
+                      .value(0)
+                      .toInt(),
+                  scanned.size())
+            << qPrintable(name);
+    }
+}
+
+TEST(TextCollation, NamesSpelledEveryWayLeaveTheIndexesWhole) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    auto library = db::Database::OpenDatabase(path);
+    ASSERT_TRUE(library);
+    const QStringList names = spelledBothWays();
+    ASSERT_TRUE(library->BeginTrans());
+    for (int track = 1; track <= 2; ++track)
+        for (const QString& name : names)
+            ASSERT_TRUE(library->Execute(spelledTrack(name, track)));
+    ASSERT_TRUE(library->CommitTrans());
+    expectWholeIndexes(*library, names);
+}
+
+int collateBackwards(void*, int sizeA, const void* a, int sizeB, const void* b) {
+    return -db::textcompare::compareUtf8(static_cast<const char*>(a), sizeA, static_cast<const char*>(b),
+                                         sizeB);
+}
+
+QStringList userVersion(const QString& path) {
+    return Stock(path).rows(QStringLiteral("PRAGMA user_version"));
+}
+
+// A library whose indexes were built in another text order (as by a version before this
+// order, whose file bears no stamp) is re-indexed when it is opened, once: every row kept,
+// and the next opening changes nothing.
+TEST(TextCollation, ALibraryInAnotherTextOrderIsReindexedOnce) {
+    const QString path = testenv::home() + "/tracks.dat";
+    const QStringList names = spelledBothWays();
+    {
+        Stock other(path);
+        sqlite3_create_collation(other.db, db::textCollation, SQLITE_UTF8, nullptr, collateBackwards);
+        other.run(QString::fromUtf8(db::schemaSql));
+        for (const QString& name : names)
+            other.run(spelledTrack(name, 1) + u';' + spelledTrack(name, 2));
+    }
+    ASSERT_EQ(userVersion(path), QStringList{"0"});
+    {
+        const auto connection = db::Connection::open(path, db::Connection::Mode::Existing, nullptr);
+        ASSERT_TRUE(connection);
+        db::Statement check(connection->handle(), QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(check.next());
+        ASSERT_NE(check.text(0), "ok") << "the indexes are out of this version's order";
+    }
+    const QStringList before = contents(path);
+    {
+        auto library = db::Database::OpenDatabase(path);
+        ASSERT_TRUE(library);
+        expectWholeIndexes(*library, names);
+    }
+    EXPECT_EQ(userVersion(path), QStringList{QString::number(db::textOrderVersion)});
+    EXPECT_EQ(contents(path), before);
+
+    const QByteArray reindexed = bytesOf(path);
+    EXPECT_TRUE(db::Database::OpenDatabase(path));
+    EXPECT_EQ(bytesOf(path), reindexed);
+}
+
+// The libraries the program makes are stamped with the order their indexes are in.
+TEST(TextCollation, ANewLibraryIsStampedWithItsTextOrder) {
+    const QString library = testenv::home() + "/tracks.dat";
+    const QString rebuild = testenv::home() + "/tracks.bak";
+    ASSERT_TRUE(db::createLibrary(library));
+    ASSERT_TRUE(db::createRebuildTemplate(rebuild));
+    for (const QString& path : {library, rebuild})
+        EXPECT_EQ(userVersion(path), QStringList{QString::number(db::textOrderVersion)}) << qPrintable(path);
+}
+
 QString indexText(const QString& path, const QString& index) {
     return Stock(path)
         .rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(index))

@@ -209,6 +209,8 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
         {songs::albumNamesFrom("dupes - TWICE"), allAlbums.mid(1)},
         {songs::albumNamesFrom("Zz"), {}},
         {songs::albumNamesOfRows({1, 2, 999}), {annAlbum, annAlbum}},
+        {songs::firstRowid(), {"1"}},
+        {songs::lastRowid(), {"10"}},
         {songs::albumNamesOfGenre("*rock*"), {annAlbum, "Dupes - Twice", simonAlbum}},
         {songs::albumNamesOfGenre("ROCK"), {annAlbum, "Dupes - Twice"}},
         {songs::albumNamesOfGenre("Rock 'n' Roll"), {}},

@@ -1,7 +1,11 @@
 #include "platform/db/textcompare.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -85,6 +89,77 @@ TEST(NoCase, BytesComparedAsTheirText) {
             EXPECT_EQ(bytes, compare(QString::fromUtf8(a), QString::fromUtf8(b))) << a << " vs " << b;
         }
     }
+}
+
+// Texts drawn from pieces that fold, compose and decompose in every way that matters to the
+// order: ASCII, combining marks, the Turkish I's (dotted and dotless, composed and not),
+// ß and "ss", a ligature, the Greek sigmas, accented letters composed and not, and the
+// Kelvin and Ångström signs.
+QStringList mixedTexts(int count) {
+    static const char* const pieces[] = {
+        "a",      "h",       "i",      "I",      "s",       "S",      "z",      "Z",       " ",       "1",
+        "\u0307", "\u0301",  "\u0308", "\u0327", "\u0345",  "\u0131", "\u0130", "I\u0307", "i\u0307", "ß",
+        "ẞ",      "ss",      "ﬁ",      "fi",     "ς",       "σ",      "Σ",      "é",       "E\u0301", "É",
+        "Ş",      "S\u0327", "ş",      "Ö",      "o\u0308", "\u212A", "\u212B", "Å"};
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> length(0, 4);
+    std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += QString::fromUtf8(pieces[piece(random)]);
+        texts << text;
+    }
+    return texts;
+}
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// The collation as SQLite calls it is one total order: antisymmetric, transitive (texts
+// that compare equal compare alike against every third text), the same as the full
+// comparison of the texts, and equal exactly where LIKE without wildcards matches.
+TEST(NoCase, OneTotalOrderOverTextsThatFoldComposeAndDecompose) {
+    const QStringList texts = mixedTexts(300);
+    std::vector<QByteArray> utf8;
+    for (const QString& text : texts)
+        utf8.push_back(text.toUtf8());
+    const size_t n = texts.size();
+    std::vector<std::vector<int>> order(n, std::vector<int>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const LikePattern pattern(texts[i]);
+        for (size_t j = 0; j < n; ++j) {
+            const int c = order[i][j] = sign(compareUtf8(utf8[i].constData(), int(utf8[i].size()),
+                                                         utf8[j].constData(), int(utf8[j].size())));
+            ASSERT_EQ(c, compare(texts[i], texts[j])) << qPrintable(texts[i] + " vs " + texts[j]);
+            ASSERT_EQ(pattern.matches(texts[j]), c == 0) << qPrintable(texts[j] + " LIKE " + texts[i]);
+            ASSERT_EQ(pattern.matchesUtf8(utf8[j].constData(), int(utf8[j].size())), c == 0);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            ASSERT_EQ(order[i][j], -order[j][i]) << qPrintable(texts[i] + " vs " + texts[j]);
+            if (order[i][j] > 0) continue;
+            for (size_t k = 0; k < n; ++k)
+                if (order[j][k] <= 0)
+                    ASSERT_LE(order[i][k], 0) << qPrintable(texts[i] + " <= " + texts[j] + " <= " + texts[k]);
+        }
+    }
+}
+
+// The letter that has no case folding of its own ("İ") sorts with the letters its spelling
+// in two characters folds to, wherever the comparison is made.
+TEST(NoCase, TheDottedCapitalIComposedOrNotSortsWithI) {
+    const char* sorted[] = {"hz", "İstanbul", "I\u0307zmir", "İZMIR", "j"};
+    for (size_t i = 0; i + 1 < std::size(sorted); ++i) {
+        const char* a = sorted[i];
+        const char* b = sorted[i + 1];
+        EXPECT_LE(compareUtf8(a, int(strlen(a)), b, int(strlen(b))), 0) << a << " <= " << b;
+        EXPECT_GE(compareUtf8(b, int(strlen(b)), a, int(strlen(a))), 0) << b << " >= " << a;
+    }
+    EXPECT_EQ(compare("I\u0307zmir", "İZMIR"), 0);
 }
 
 } // namespace
