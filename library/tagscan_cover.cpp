@@ -106,11 +106,10 @@ void tagscan::Command7_Click() {
     forms::Unload(*this);
 }
 
-// The album's cover file keeps its name and place and gets the new picture, as hidden as it
-// was (unhiding it would rewrite the folder's ".hidden", the user's file); an album without
-// one gets a new file in the folder of its first track. Every row of the album then names
-// that file, and the main window shows it. The tracks' own tags are left alone: no track's
-// tags are in hand here (the tag editor's picture menu embeds).
+// The album's cover file keeps its name and place and gets the new picture, unhidden; an
+// album without one gets a new file in the folder of its first track. Every row of the
+// album then names that file, and the main window shows it. The tracks' own tags are
+// left alone: no track's tags are in hand here (the tag editor's picture menu embeds).
 std::optional<QString> tagscan::commitCover() {
     auto library = app::openLibrary();
     if (!library) return failure(QStringLiteral("The library could not be opened"), 3051);
@@ -122,7 +121,9 @@ std::optional<QString> tagscan::commitCover() {
         folder = first->text(0);
         cover = first->text(1);
     }
-    if (!coverfile::isCoverFile(cover)) {
+    if (coverfile::isCoverFile(cover)) {
+        shell::setHidden(cover, false);
+    } else {
         cover =
             coverfile::freeNumberedName(folder + QStringLiteral("ZZZ_") + app::SqlQuote(app::selalbum), 1000);
         if (cover.isEmpty())

@@ -172,9 +172,8 @@ TEST_F(CoverArt, OkayMakesANewCoverFile) {
     EXPECT_TRUE(near((*main.Image1)[slot]->pixmap().toImage(), Qt::blue));
 }
 
-// An existing cover file keeps its name and place, stays as hidden as it was (the folder's
-// ".hidden" untouched), and takes the new picture; a new file's number never lands on an
-// existing file.
+// An existing cover file keeps its name and place, loses its hidden mark, and takes the
+// new picture; a new file's number never lands on an existing file.
 TEST_F(CoverArt, CoverFileNames) {
     prepareLibrary();
     const QString folder = music(QStringLiteral("hidden/"));
@@ -192,12 +191,9 @@ TEST_F(CoverArt, CoverFileNames) {
 
     tagscan* scanner = &getCoverArt(main, QStringLiteral("Hidden"));
     browse(*scanner, Qt::green);
-    const QString hiddenList = music(QStringLiteral("elsewhere/.hidden"));
-    const QByteArray listed = bytesOf(hiddenList);
     scanner->Command7->click();
     EXPECT_TRUE(near(QImage(hidden), Qt::green));
-    EXPECT_TRUE(shell::isHidden(hidden));
-    EXPECT_EQ(bytesOf(hiddenList), listed);
+    EXPECT_FALSE(shell::isHidden(hidden));
     EXPECT_EQ(albumArt(QStringLiteral("Hidden")), QStringList({hidden}));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 
