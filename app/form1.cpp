@@ -346,6 +346,9 @@ void form1::Form_Load() {
     Mode = app::mode::Normal;
     app::apptitle = QStringLiteral("Varlow");
     noscroll = true;
+    // The transport buttons show the player's state from the first paint: with nothing
+    // playing, there is nothing to pause or stop.
+    showPlayState(media1->playState());
 
     findLibrary();
     layoutToScreen();

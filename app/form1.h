@@ -67,6 +67,8 @@ public:
     void display();
     void loadletter();
     void unloader();
+    // The grid rebuilt under the genre filter now in `genre`, and the banner naming it.
+    void genreFilterChanged();
     void picker();
     void player();
     void RandomSub();

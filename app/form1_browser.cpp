@@ -93,6 +93,10 @@ void form1::Label4_Click() {
 void form1::mnuglist_Click(int Index) {
     const QString chosen = forms::shownCaption(mnuglist->Caption(Index));
     genre = chosen == QLatin1String("All Albums") ? app::noGenreFilter : chosen;
+    genreFilterChanged();
+}
+
+void form1::genreFilterChanged() {
     unloader();
     nameGenreFilter();
 }

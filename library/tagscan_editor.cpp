@@ -8,6 +8,7 @@
 #include "app/modules.h"
 #include "library/datacontrol.h"
 #include "library/scanrules.h"
+#include "options/skins.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -48,18 +49,25 @@ const QString compilation = QStringLiteral("Compilation");
 const QColor editing = forms::colourFromNumber(0xC0FFFF); // light yellow
 const QColor saved = forms::colourFromNumber(0xFFFFFF);
 
+// A box being edited or just saved takes its colour; its text, which the window's look
+// may have made pale for a dark panel, stays readable on it.
+void markBox(QLineEdit* box, const QColor& colour) {
+    forms::setBackColor(box, colour);
+    app::keepTextReadable(box->parentWidget());
+}
+
 } // namespace
 
 void tagscan::Command15_Click() {
     if (!saveAttribute(txtAlbum, QStringLiteral("WM/AlbumTitle"), AlbumColumn)) return;
-    forms::setBackColor(txtAlbum, saved);
+    markBox(txtAlbum, saved);
     Command11->setEnabled(false);
     checks();
 }
 
 void tagscan::Command16_Click() {
     if (!saveAttribute(txtTitle, QStringLiteral("Title"), TitleColumn)) return;
-    forms::setBackColor(txtTitle, saved);
+    markBox(txtTitle, saved);
     Command11->setEnabled(false);
 }
 
@@ -83,7 +91,7 @@ void tagscan::cmdSaveArtist_Click() {
     DBsong->edited(txtArtist);
     checks();
     setGridCell(ArtistColumn, DBsong->filed(txtArtist));
-    forms::setBackColor(txtArtist, saved);
+    markBox(txtArtist, saved);
 }
 
 // One attribute into the file, then the boxes show what the file now holds (so a second
@@ -186,15 +194,15 @@ void tagscan::filingBoxClicked(QCheckBox* box) {
 }
 
 void tagscan::txtAlbum_Click() {
-    forms::setBackColor(txtAlbum, editing);
+    markBox(txtAlbum, editing);
 }
 
 void tagscan::txtTitle_Click() {
-    forms::setBackColor(txtTitle, editing);
+    markBox(txtTitle, editing);
 }
 
 void tagscan::txtArtist_Click() {
-    forms::setBackColor(txtArtist, editing);
+    markBox(txtArtist, editing);
 }
 
 // Another track chosen in the grid (by mouse or keys): the row in hand is written, the

@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "library/scanrules.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -65,7 +66,7 @@ void tagscan::Command12_Click() {
 // The first row with the track's path goes (a second row of the same file stays); the
 // main window keeps its track list until the album is clicked again.
 void tagscan::deleteTrack(bool fromDisk) {
-    const QString path = Label3->Caption();
+    const QString path = forms::shownCaption(Label3->Caption());
     QStringList stayed;
     {
         auto library = app::openLibrary();

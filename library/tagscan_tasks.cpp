@@ -7,6 +7,7 @@
 #include "library/datacontrol.h"
 #include "library/filelistbox.h"
 #include "options/skins.h"
+#include "platform/forms/caption.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
@@ -87,12 +88,13 @@ void tagscan::Form_Activate() {
         });
     } else if (mode == QLatin1String("Delete")) {
         setupFromQuery(songs::albumToDelete(album), [this](db::Recordset& row) {
-            if (const auto name = app::CStr(row.field(0))) Text4->setText(*name);
+            if (const auto name = app::CStr(row.field(0))) Text4->setText(app::plainName(*name));
         });
     } else if (mode == QLatin1String("DeleteSong")) {
         setupFromQuery(songs::albumTrackToDelete(album, main.SongsTidy->Text()), [this](db::Recordset& row) {
             if (const auto title = app::CStr(row.field(0))) Text4->setText(*title);
-            if (const auto path = app::CStr(row.field(1))) Label3->setCaption(*path);
+            // The label reads "&" as a mnemonic; the path shows as it is.
+            if (const auto path = app::CStr(row.field(1))) Label3->setCaption(forms::literalCaption(*path));
         });
     } else if (mode == QLatin1String("Genre")) {
         setupGenre();

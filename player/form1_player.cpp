@@ -21,6 +21,13 @@
 
 // The player half of the main window: starting tracks and the transport.
 
+namespace {
+
+// The top-100 list's name, as its menu entry "Play Top 100 Songs" gives it.
+const QString top100Name = QStringLiteral("Top 100 Songs");
+
+} // namespace
+
 // Connects the player's controls and events, and adds the player's own interface where
 // the program's panel sits.
 void form1::createPlayer() {
@@ -102,9 +109,11 @@ bool form1::playPlaylistEntry() {
     if (!row || row->eof()) return false;
     showCover(ImagePic, row->text(QStringLiteral("AlbumArt")));
     // The label reads "&" as a mnemonic: the name shows as typed, as the album's display
-    // name does, which the library keeps with "&" doubled.
-    LblPlaying->setCaption(QStringLiteral("Playlist: ") + forms::literalCaption(app::playlistname) +
-                           QStringLiteral(" - ") + row->text(QStringLiteral("DisplayName")));
+    // name does, which the library keeps with "&" doubled. The top-100 list names itself,
+    // not the user playlist played before it.
+    const QString list = top100list ? top100Name : forms::literalCaption(app::playlistname);
+    LblPlaying->setCaption(QStringLiteral("Playlist: ") + list + QStringLiteral(" - ") +
+                           row->text(QStringLiteral("DisplayName")));
     media1->setURL(playlistpath->Text());
     media1->play();
     return true;

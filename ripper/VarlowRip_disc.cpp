@@ -22,6 +22,7 @@ namespace {
 const QString checking = QStringLiteral("Checking...");
 const QString closing = QStringLiteral("Closing");
 const QString notConnected = QStringLiteral("Did Not Connect to FreeDB!");
+const QString noDrive = QStringLiteral("Please select a legal audio CD drive.");
 
 QString twoDigits(int number) {
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
@@ -86,8 +87,9 @@ void VarlowRip::identify() {
     cboConvertTo->setCurrentText(QStringLiteral("MP3"));
 
     if (lblID->Caption().isEmpty() || lblID->Caption() == QLatin1String("0")) {
-        prompts::MsgBox(QStringLiteral("Please select a legal audio CD drive."), prompts::vbInformation,
-                        app::apptitle, this);
+        prompts::MsgBox(noDrive, prompts::vbInformation, app::apptitle, this);
+        // No lookup starts: the status line keeps saying why, not "Checking...".
+        Label4->setCaption(noDrive);
         return;
     }
     prepareLookup();

@@ -127,12 +127,12 @@ void Genres::Command3_Click() {
     forms::Unload(*this);
 }
 
-// In jukebox mode the grid alone follows the filter; otherwise random play starts over the
-// filtered albums.
+// In jukebox mode the grid and its banner follow the filter; otherwise random play starts
+// over the filtered albums.
 void Genres::applyFilter() {
     form1& main = forms::get<form1>();
     if (main.Mode == app::mode::Jukemode)
-        main.unloader();
+        main.genreFilterChanged();
     else
         main.shuffleGo();
 }

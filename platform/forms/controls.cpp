@@ -5,14 +5,18 @@
 #include "platform/shell/shell.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPixmapCache>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +40,8 @@ QColor BackColor(const QWidget* control) { return control->palette().color(contr
 
 namespace {
 
-// How far apart two colours stand in brightness, from 1 (the same) to 21 (black and white).
+// How far apart two colours stand in brightness, from 1 (the same) to 21 (black and white):
+// the ratio of their relative luminances, each plus 0.05.
 double contrast(const QColor& one, const QColor& other) {
     auto luminance = [](const QColor& colour) {
         auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
@@ -47,8 +52,52 @@ double contrast(const QColor& one, const QColor& other) {
     return a > b ? a / b : b / a;
 }
 
-// A brush's colour; a gradient's is the mean of its stops.
+// Text at least this far from what lies behind it reads well (the usual guideline for
+// body text); the window's own choice of colour stands above it.
+constexpr double readable = 4.5;
+// A greyed caption (a button that cannot be used now) and the box of a check box need
+// only be made out, not read at length.
+constexpr double discernible = 3.0;
+
+// `colour` drawn over `back`: a half-transparent text colour is seen mixed with what lies
+// behind it.
+QColor seenOn(const QColor& colour, const QColor& back) {
+    const double alpha = colour.alphaF();
+    auto mix = [alpha](double front, double behind) {
+        return static_cast<float>(front * alpha + behind * (1 - alpha));
+    };
+    return QColor::fromRgbF(mix(colour.redF(), back.redF()), mix(colour.greenF(), back.greenF()),
+                            mix(colour.blueF(), back.blueF()));
+}
+
+// The colour a part `share` of the way from `from` to `to`.
+QColor between(const QColor& from, const QColor& to, double share) {
+    auto mix = [share](double a, double b) { return static_cast<float>(a + (b - a) * share); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()));
+}
+
+QColor farthestFrom(const QColor& colour) {
+    return contrast(colour, Qt::black) >= contrast(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// `text` faded toward `back` as a hint or a greyed caption is, at most half way and no
+// further than keeps it `least` apart from `back`.
+QColor faded(const QColor& text, const QColor& back, double least) {
+    for (int twentieths = 10; twentieths > 0; --twentieths)
+        if (const QColor colour = between(text, back, twentieths / 20.0); contrast(colour, back) >= least)
+            return colour;
+    return text;
+}
+
+// A brush's colour; a gradient's is the mean of its stops, a picture's the mean of its pixels.
 QColor brushColour(const QBrush& brush) {
+    if (brush.style() == Qt::TexturePattern) {
+        const QImage picture = brush.textureImage();
+        return picture.isNull()
+                   ? brush.color()
+                   : picture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    }
     const QGradient* gradient = brush.gradient();
     if (!gradient || gradient->stops().isEmpty()) return brush.color();
     double red = 0, green = 0, blue = 0;
@@ -62,11 +111,22 @@ QColor brushColour(const QBrush& brush) {
                             static_cast<float>(blue / count));
 }
 
-// The colour a control's text is drawn on: a heading's or a text box's own, or that of the
-// nearest of the control and its parents that paints its background.
+bool drawsOnButton(const QWidget* control) {
+    return qobject_cast<const QHeaderView*>(control) || qobject_cast<const QComboBox*>(control);
+}
+
+// Controls that draw their text on their own base colour: text boxes and lists.
+bool drawsOnBase(const QWidget* control) {
+    return !drawsOnButton(control) &&
+           (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractItemView*>(control) ||
+            qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control));
+}
+
+// The colour a control's text is drawn on: a heading's, a button's or a text box's own, or
+// that of the nearest of the control and its parents that paints its background.
 QColor backgroundBehind(const QWidget* control) {
-    if (qobject_cast<const QHeaderView*>(control)) return control->palette().color(QPalette::Button);
-    if (qobject_cast<const QLineEdit*>(control)) return control->palette().color(QPalette::Base);
+    if (drawsOnButton(control)) return control->palette().color(QPalette::Button);
+    if (drawsOnBase(control)) return brushColour(control->palette().brush(QPalette::Base));
     for (const QWidget* widget = control; widget; widget = widget->parentWidget())
         if (widget->autoFillBackground() || widget->isWindow())
             return brushColour(widget->palette().brush(widget->backgroundRole()));
@@ -74,8 +134,8 @@ QColor backgroundBehind(const QWidget* control) {
 }
 
 QPalette::ColorRole textRole(const QWidget* control) {
-    if (qobject_cast<const QHeaderView*>(control)) return QPalette::ButtonText;
-    if (qobject_cast<const QLineEdit*>(control)) return QPalette::Text;
+    if (drawsOnButton(control)) return QPalette::ButtonText;
+    if (drawsOnBase(control)) return QPalette::Text;
     return control->foregroundRole();
 }
 
@@ -83,28 +143,47 @@ bool showsText(const QWidget* control) {
     // A label without text yet is coloured too: its caption may be given after the look.
     if (const auto* label = qobject_cast<const QLabel*>(control)) return label->pixmap().isNull();
     return qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control) ||
-           qobject_cast<const QGroupBox*>(control) || qobject_cast<const QHeaderView*>(control) ||
-           qobject_cast<const QLineEdit*>(control);
+           qobject_cast<const QGroupBox*>(control) || drawsOnButton(control) || drawsOnBase(control);
 }
 
-// Below this a text is hard to make out; above it the window's own choice of colour stands.
-constexpr double readable = 2.0;
-
-QColor farthestFrom(const QColor& colour) {
-    return contrast(colour, Qt::black) >= contrast(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
-}
-
-// The box of a check or option box, drawn in its base colour, stands out from the panel,
-// and its mark from the box.
+// The box of a check or option box, drawn in its base colour, can be made out on the
+// panel, and its mark read in the box.
 void keepIndicatorVisible(QWidget* box, const QColor& back) {
     QPalette palette = box->palette();
-    if (contrast(palette.color(QPalette::Base), back) >= readable &&
+    if (contrast(palette.color(QPalette::Base), back) >= discernible &&
         contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)) >= readable)
         return;
     const QColor inside = farthestFrom(back);
     palette.setColor(QPalette::Base, inside);
     palette.setColor(QPalette::Text, farthestFrom(inside));
     box->setPalette(palette);
+}
+
+// A text box's hint (shown while it is empty) reads as a hint: its text colour faded, as
+// far as it stays readable.
+void keepHintReadable(QWidget* box, const QColor& back) {
+    QPalette palette = box->palette();
+    if (contrast(seenOn(palette.color(QPalette::PlaceholderText), back), back) >= readable) return;
+    palette.setColor(QPalette::PlaceholderText, faded(palette.color(QPalette::Text), back, readable));
+    box->setPalette(palette);
+}
+
+// A button that cannot be used shows its caption greyed, yet legible on the button.
+void greyWhenDisabled(QPalette& palette) {
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     faded(palette.color(QPalette::Active, QPalette::ButtonText),
+                           palette.color(QPalette::Active, QPalette::Button), discernible));
+}
+
+// A button's caption reads on the button's colour.
+void keepCaptionReadable(QPalette& palette) {
+    const QColor back = palette.color(QPalette::Active, QPalette::Button);
+    if (contrast(palette.color(QPalette::Active, QPalette::ButtonText), back) < readable) {
+        const QColor caption = farthestFrom(back);
+        palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
+    }
+    greyWhenDisabled(palette);
 }
 
 } // namespace
@@ -117,6 +196,7 @@ void keepTextReadable(QWidget* window, const QColor& preferred) {
             setForeColor(control, preferred.isValid() && contrast(preferred, back) >= readable
                                       ? preferred
                                       : farthestFrom(back));
+        if (drawsOnBase(control)) keepHintReadable(control, back);
         if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
             keepIndicatorVisible(control, back);
     }
@@ -128,18 +208,7 @@ void setBackColor(QWidget* control, const QColor& colour) {
     QPalette palette = control->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setColor(role, colour);
-    // A button's caption stays readable on whatever colour the button takes, and a button
-    // that cannot be used still shows its caption faded.
-    if (qobject_cast<QAbstractButton*>(control) &&
-        contrast(palette.color(QPalette::Active, QPalette::ButtonText), colour) < 3.0) {
-        const QColor caption =
-            contrast(colour, Qt::black) >= contrast(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
-        palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
-                         QColor((caption.red() + colour.red()) / 2, (caption.green() + colour.green()) / 2,
-                                (caption.blue() + colour.blue()) / 2));
-    }
+    if (qobject_cast<QAbstractButton*>(control)) keepCaptionReadable(palette);
     control->setPalette(palette);
     control->setAutoFillBackground(true);
 }
@@ -150,6 +219,7 @@ void setForeColor(QWidget* control, const QColor& colour) {
     QPalette palette = control->palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, colour);
+    if (qobject_cast<QAbstractButton*>(control)) greyWhenDisabled(palette);
     control->setPalette(palette);
 }
 

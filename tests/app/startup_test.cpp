@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "library/tagscan.h"
+#include "options/themes.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/sqlfunctions.h"
@@ -13,10 +14,12 @@
 #include "platform/forms/twips.h"
 #include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
+#include "tests/support/readability.h"
 #include "tests/support/testenv.h"
 #include "windows/DialogStart.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -302,6 +305,34 @@ TEST_F(Startup, ClosingUnloadsEveryOtherWindow) {
     forms::Unload(main);
 
     EXPECT_TRUE(forms::loadedForms().empty());
+}
+
+// Started on a saved theme with nothing playing, the transport shows stopped from the
+// first paint: Play live, Pause and Stop greyed, and greyed so that they look it.
+TEST_F(Startup, TheTransportShowsStoppedAfterASavedTheme) {
+    libraryWithOneSong();
+    for (const options::Theme& theme : options::themes()) {
+        SCOPED_TRACE(theme.caption.toStdString());
+        setSetting(settings::column::panelColour, QString::number(theme.panel));
+        setSetting(settings::column::textColour, QString::number(theme.text));
+        setSetting(settings::column::backColour, QString::number(theme.window));
+        setSetting(settings::column::skin, theme.skin);
+        form1& main = forms::get<form1>();
+        main.show();
+        main.grab();
+        EXPECT_TRUE(main.Command1->isEnabled());
+        for (const QPushButton* button : {main.Command2, main.Command4}) {
+            EXPECT_FALSE(button->isEnabled()) << qPrintable(button->toolTip());
+            const QPalette& palette = button->palette();
+            const QColor greyed = palette.color(QPalette::Disabled, QPalette::ButtonText);
+            EXPECT_NE(greyed, palette.color(QPalette::Active, QPalette::ButtonText))
+                << qPrintable(button->toolTip());
+            EXPECT_GE(readability::contrast(greyed, palette.color(QPalette::Button)), 3.0)
+                << qPrintable(button->toolTip());
+        }
+        forms::Unload(main);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Startup, CleantagscanHidesEveryTaskPanel) {

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "library/tagscan.h"
+#include "options/themes.h"
 #include "platform/db/database.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
@@ -10,6 +11,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/tags/tagcomponent.h"
 #include "tests/platform/tags/audiopayload.h"
+#include "tests/support/readability.h"
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -324,6 +327,38 @@ TEST_F(Editor, AFailedTagWriteIsShownAndChangesNeitherTheGridNorTheRow) {
 }
 
 // Every heading of the grid has the room it needs ("TrackNo" is not cut).
+// Every label, box and hint of the editor reads in each theme: as the editor opens, while
+// a box is edited, once it is saved (a saved box turns white) and on the next track.
+TEST_F(Editor, EveryTextReadsInEveryTheme) {
+    form1& main = library();
+    const QStringList colours = {app::panelcolour, app::textcolour, app::backcolour};
+    for (const options::Theme& theme : options::themes()) {
+        SCOPED_TRACE(theme.caption.toStdString());
+        app::panelcolour = QString::number(theme.panel);
+        app::textcolour = QString::number(theme.text);
+        app::backcolour = QString::number(theme.window);
+        main.applyLook();
+        tagscan& editor = openEditor(QStringLiteral("The Band - Live"), QStringLiteral("Two"));
+        auto shown = [&editor] {
+            editor.grab(); // painted as on screen
+            return readability::unreadable(&editor);
+        };
+        ASSERT_EQ(editor.txtTitle->text(), QStringLiteral("Two"));
+        EXPECT_EQ(shown(), QString()) << "opened";
+        QTest::mouseClick(editor.txtTitle, Qt::LeftButton);
+        EXPECT_EQ(shown(), QString()) << "edited";
+        editor.Command16->click();
+        ASSERT_EQ(forms::BackColor(editor.txtTitle), QColor(Qt::white));
+        EXPECT_EQ(shown(), QString()) << "saved";
+        choose(editor, 0);
+        EXPECT_EQ(shown(), QString()) << "next track";
+        forms::Unload(editor);
+    }
+    app::panelcolour = colours[0];
+    app::textcolour = colours[1];
+    app::backcolour = colours[2];
+}
+
 TEST_F(Editor, EveryHeadingFitsItsColumn) {
     library();
     tagscan& editor = openEditor(QStringLiteral("The Band - Live"));

@@ -161,7 +161,7 @@ TEST_F(Maintenance, DeletingASongRemovesTheFirstRowOfItsPath) {
         main.SongsTidy->setListIndex(0);
         tagscan& scanner = openDelete(QStringLiteral("Twice - Album"), true);
         EXPECT_EQ(scanner.Text4->text(), QStringLiteral("Track 1"));
-        EXPECT_EQ(scanner.Label3->Caption(), files[0]);
+        EXPECT_EQ(scanner.Label3->text(), files[0]);
         scanner.Check5->setChecked(fromDisk);
         prompter->answerInputBox(QStringLiteral("yes")).answerMsgBox(prompts::vbOK);
         scanner.Command12->click();
@@ -174,6 +174,34 @@ TEST_F(Maintenance, DeletingASongRemovesTheFirstRowOfItsPath) {
               QList<QStringList>{QStringList{QStringLiteral("Track 2")}});
     EXPECT_FALSE(QFileInfo::exists(files[0]));
     EXPECT_TRUE(QFileInfo::exists(trash(QStringLiteral("info/1.mp3.trashinfo"))));
+}
+
+// "&" in a path, a title or an album's name shows on the delete pages as it is, and the
+// song deleted is the file of that very path.
+TEST_F(Maintenance, TheDeletePagesShowNamesAndPathsAsTheyAre) {
+    prepareLibrary();
+    const QString album = QStringLiteral("Rock && Roll - Blues"); // kept as labels read it
+    const QString title = QStringLiteral("Track 5 of Rock & Roll");
+    const QString path = music(QStringLiteral("Rock & Roll & Blues/05 Track 5 of Rock & Roll & Blue.mp3"));
+    makeTrack(path);
+    addTrackRow(path, album, title);
+    form1& main = forms::get<form1>();
+
+    tagscan& albumPage = openDelete(album);
+    EXPECT_EQ(albumPage.Text4->text(), QStringLiteral("Rock & Roll - Blues"));
+
+    main.SongsTidy->Clear();
+    main.SongsTidy->AddItem(title);
+    main.SongsTidy->setListIndex(0);
+    tagscan& songPage = openDelete(album, true);
+    EXPECT_EQ(songPage.Text4->text(), title);
+    EXPECT_EQ(songPage.Label3->text(), path);
+    songPage.Check5->setChecked(true);
+    prompter->answerInputBox(QStringLiteral("yes")).answerMsgBox(prompts::vbOK);
+    songPage.Command12->click();
+    EXPECT_EQ(count(album), 0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(trash(QStringLiteral("files/05 Track 5 of Rock & Roll & Blue.mp3"))));
 }
 
 TEST_F(Maintenance, TheGenreOfEveryTrackInTheLibraryOnlyAndTheGridKeepsItsPage) {

@@ -162,7 +162,7 @@ TEST_F(Window, CoverSetUpAndOtherTasks) {
 
 TEST_F(Window, TaskOpenersShowTheirPanelAloneWithCaptionSizeAndColours) {
     form1& main = library();
-    app::panelcolour = QStringLiteral("255");  // red
+    app::panelcolour = QStringLiteral("128");  // dark red: green reads on it
     app::textcolour = QStringLiteral("65280"); // green
     forms::setBackColor(&main, Qt::blue);
     const QString album = QStringLiteral("Band's - Live");
@@ -197,7 +197,7 @@ TEST_F(Window, TaskOpenersShowTheirPanelAloneWithCaptionSizeAndColours) {
             EXPECT_EQ(panel->isVisible(), panel == scanner.*opened.panel) << opened.task;
         EXPECT_EQ((scanner.*opened.panel)->pos(), QPoint(0, 0)) << opened.task;
         const bool editor = opened.panel == &tagscan::Picture3;
-        EXPECT_EQ(forms::BackColor(scanner.*opened.panel), editor ? QColor(Qt::blue) : QColor(Qt::red))
+        EXPECT_EQ(forms::BackColor(scanner.*opened.panel), editor ? QColor(Qt::blue) : QColor(Qt::darkRed))
             << opened.task;
     }
 
@@ -207,15 +207,15 @@ TEST_F(Window, TaskOpenersShowTheirPanelAloneWithCaptionSizeAndColours) {
     });
     EXPECT_FALSE(editor.Check1->isChecked());
     EXPECT_EQ(editor.grid->rowCount(), 3);
-    EXPECT_EQ(forms::BackColor(editor.Picture1), QColor(Qt::red));
-    EXPECT_EQ(forms::BackColor(editor.grid), QColor(Qt::red));
+    EXPECT_EQ(forms::BackColor(editor.Picture1), QColor(Qt::darkRed));
+    EXPECT_EQ(forms::BackColor(editor.grid), QColor(Qt::darkRed));
     EXPECT_EQ(editor.grid->palette().color(QPalette::Text), QColor(Qt::green));
     EXPECT_EQ(editor.lblartist->palette().color(QPalette::WindowText), QColor(Qt::green));
     tagscan& rename =
         openTask(QStringLiteral("Rename"), album, [&](tagscan& window) { window.showRenamePage(album); });
     EXPECT_EQ(rename.Label3->Caption(), album);
     EXPECT_EQ(rename.Text2->text(), QStringLiteral("Live"));
-    EXPECT_EQ(forms::BackColor(rename.Check8), QColor(Qt::red));
+    EXPECT_EQ(forms::BackColor(rename.Check8), QColor(Qt::darkRed));
 }
 
 TEST_F(Window, SharedLabelsGoToThePanelShown) {
@@ -264,16 +264,16 @@ TEST_F(Window, ColoursFollowTheGlobals) {
     startWithOneTrack();
     tagscan& scanner = forms::get<tagscan>();
     scanner.Picture4->setVisible(true);
-    app::panelcolour = QStringLiteral("255");     // red
+    app::panelcolour = QStringLiteral("128");     // dark red: green reads on it
     app::textcolour = QStringLiteral("65280");    // green
     app::backcolour = QStringLiteral("16711680"); // blue
     scanner.grab();                               // a paint
-    EXPECT_EQ(forms::BackColor(scanner.Command8), QColor(Qt::red));
-    EXPECT_EQ(forms::BackColor(scanner.cmdSelectFile), QColor(Qt::red));
-    EXPECT_EQ(forms::BackColor(scanner.Picture4), QColor(Qt::red));
+    EXPECT_EQ(forms::BackColor(scanner.Command8), QColor(Qt::darkRed));
+    EXPECT_EQ(forms::BackColor(scanner.cmdSelectFile), QColor(Qt::darkRed));
+    EXPECT_EQ(forms::BackColor(scanner.Picture4), QColor(Qt::darkRed));
     EXPECT_EQ(scanner.Label19->palette().color(QPalette::WindowText), QColor(Qt::green));
     EXPECT_EQ(scanner.Check2->palette().color(QPalette::WindowText), QColor(Qt::green));
-    EXPECT_EQ(forms::BackColor(scanner.Check6), QColor(Qt::red));
+    EXPECT_EQ(forms::BackColor(scanner.Check6), QColor(Qt::darkRed));
     EXPECT_EQ(forms::BackColor(scanner.Text3), QColor(Qt::blue));
     EXPECT_EQ(forms::BackColor(scanner.Label1), QColor(Qt::blue));
 

@@ -54,7 +54,8 @@ TEST_F(Window, OpensColouredFromTheMainWindowWithTheRowInItsBoxes) {
     EXPECT_EQ(forms::BackColor(options.Picture1), forms::colourFromNumber(12556358));
     EXPECT_EQ(forms::BackColor(options.Picture2), forms::colourFromNumber(7823400));
     EXPECT_EQ(forms::BackColor(options.Text1), forms::colourFromNumber(12556358));
-    EXPECT_EQ(options.Text1->palette().color(QPalette::Text), forms::colourFromNumber(16777215));
+    // The row's white text would not read on the panel colour (3.2:1): the box's is black.
+    EXPECT_EQ(options.Text1->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(shown(options.Image1), shown(start.Image6));
 }
 

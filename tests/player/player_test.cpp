@@ -44,7 +44,7 @@ protected:
 // What each transport step leaves: play, pause and stop enabled, and the player's state.
 TEST_F(Player, TransportButtonsFollowThePlayer) {
     form1& main = albumOfThree();
-    EXPECT_EQ(buttons(main), QStringLiteral("TTT"));
+    EXPECT_EQ(buttons(main), QStringLiteral("TFF")); // nothing plays yet
 
     clickAlbum(main, album);
     EXPECT_EQ(buttons(main), QStringLiteral("FTT"));

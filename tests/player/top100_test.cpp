@@ -97,8 +97,9 @@ TEST_F(Top100, ListsTheMostPlayedTracks) {
             EXPECT_EQ(main.media1->playState(), media::Stopped);
         } else {
             EXPECT_EQ(main.media1->URL(), paths.front());
-            EXPECT_EQ(main.LblPlaying->Caption(),
-                      QStringLiteral("Playlist: Road Trip - ") + albumOf(c.listed.front()));
+            // The caption names the list that plays, not the user playlist played before.
+            EXPECT_EQ(main.LblPlaying->text(),
+                      QStringLiteral("Playlist: Top 100 Songs - ") + albumOf(c.listed.front()));
         }
     }
 }
@@ -130,6 +131,7 @@ TEST_F(Top100, OwnPlaysAreNotCounted) {
     for (int played = 0; played < 3; ++played)
         finishTrack();
     EXPECT_EQ(main.media1->URL(), pathOf(albumOf(3), title(3)));
+    EXPECT_EQ(main.LblPlaying->text(), QStringLiteral("Playlist: Top 100 Songs - ") + albumOf(3));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rank(title(i)), QString::number(20 - i)) << i;
 

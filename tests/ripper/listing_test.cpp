@@ -228,6 +228,10 @@ TEST_P(BadDiscs, ShowTheirMessageAndOfferNoRip) {
     EXPECT_FALSE(rip.Timer1->isActive());
     EXPECT_FALSE(rip.cmdRip->isEnabled());
     EXPECT_FALSE(rip.cmdStop->isEnabled());
+    // Without a drive to read no lookup starts: the status line keeps saying why.
+    if (c.tracks.isEmpty()) {
+        EXPECT_EQ(rip.Label4->Caption(), c.message);
+    }
     QCoreApplication::processEvents();
     EXPECT_TRUE(server.commands.isEmpty());
 }

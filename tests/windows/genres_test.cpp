@@ -2,6 +2,7 @@
 #include "tests/windows/trackrows.h"
 
 #include "app/form1.h"
+#include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/media/player.h"
 #include "windows/Genres.h"
@@ -116,6 +117,22 @@ TEST_F(GenreWindow, OkayFiltersAndShufflesOrOnlyFiltersInTheJukebox) {
         EXPECT_EQ(albums(main).size(), 3) << c.mode;
         EXPECT_FALSE(forms::isLoaded<Genres>()) << c.mode;
     }
+}
+
+// In the jukebox the banner under the cover names the filter the grid shows.
+TEST_F(GenreWindow, InTheJukeboxTheBannerNamesTheFilterOn) {
+    rockAndJazz();
+    form1& main = forms::get<form1>();
+    main.JukeBoxmode();
+    Genres& window = open();
+    window.Text1->setText(QStringLiteral("Jazz"));
+    window.Command1->click();
+    EXPECT_EQ(albums(main), QStringList{QStringLiteral("Jazz - One")});
+    EXPECT_EQ(main.Label4->text(), QStringLiteral("Showing: Only *Jazz* albums."));
+
+    open().Command3->click();
+    EXPECT_EQ(albums(main).size(), 3);
+    EXPECT_EQ(main.Label4->text(), QStringLiteral("Showing: ALL Albums."));
 }
 
 TEST_F(GenreWindow, TheChoiceThatCounts) {

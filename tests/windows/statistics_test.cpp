@@ -189,7 +189,7 @@ TEST_F(StatisticsWindow, RotationDrawsAmongTheSlotsWithAnArtist) {
 TEST_F(StatisticsWindow, LoadingPanelIsShownFirst) {
     addTracks({{"A", "One", 1}});
     form1& main = start();
-    app::textcolour = QStringLiteral("255");                         // red, readable on
+    app::textcolour = QStringLiteral("128");                         // dark red, readable on
     app::panelcolour = app::backcolour = QStringLiteral("16777215"); // white
 
     Statistics& window = Statistics::open(main);
@@ -201,7 +201,7 @@ TEST_F(StatisticsWindow, LoadingPanelIsShownFirst) {
     ASSERT_TRUE(waitFor([&] { return window.Picture6->isHidden(); }));
     EXPECT_EQ(window.Label2->Caption(), QStringLiteral("Tracks: 1"));
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(window.Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(window.Label2->palette().color(QPalette::WindowText), QColor(Qt::darkRed));
 }
 
 TEST_F(StatisticsWindow, ButtonsWriteAndOpenTheirPages) {

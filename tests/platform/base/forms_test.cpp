@@ -5,6 +5,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/style.h"
 #include "platform/forms/twips.h"
+#include "tests/support/readability.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -276,6 +278,64 @@ TEST(ReadableText, APanelsGradientIsWhatLiesBehind) {
     forms::setForeColor(&label, Qt::white);
     forms::keepTextReadable(&window, Qt::white);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// The panel colours of the seven themes, and black and white.
+const QColor themePanels[] = {
+    QColor(0x0C, 0x68, 0xAC), QColor(0xE6, 0x18, 0x04), Qt::black, QColor(0xA8, 0xA8, 0xA8),
+    QColor(0x00, 0x00, 0xB0), QColor(0x46, 0x98, 0xBF), Qt::white};
+
+// The hint of an empty text box, like its text, reads on the box (4.5:1).
+TEST(ReadableText, HintsReadOnTheirBox) {
+    for (const QColor& panel : themePanels) {
+        QWidget window;
+        forms::PictureBox picture(&window);
+        forms::setBackColor(&picture, panel);
+        QLineEdit line(&picture);
+        line.setPlaceholderText(QStringLiteral("Composer"));
+        QPlainTextEdit lyrics(&picture);
+        lyrics.setPlaceholderText(QStringLiteral("Lyrics"));
+        forms::keepTextReadable(&window, Qt::white);
+        for (const QWidget* box : std::initializer_list<const QWidget*>{&line, &lyrics}) {
+            const QPalette& palette = box->palette();
+            const QColor base = palette.color(QPalette::Base);
+            EXPECT_EQ(base, panel);
+            const QColor hint = palette.color(QPalette::PlaceholderText);
+            EXPECT_GE(readability::contrast(hint, base), 4.5) << qPrintable(panel.name());
+            EXPECT_EQ(hint.alpha(), 255) << qPrintable(panel.name());
+            EXPECT_GE(readability::contrast(palette.color(QPalette::Text), base), 4.5)
+                << qPrintable(panel.name());
+        }
+    }
+}
+
+// A button that cannot be used shows its caption greyed, apart from the caption it has
+// when it can be used and still legible (3:1) on the button, whichever colour the button
+// takes, also when a caption colour is given after it.
+TEST(ControlColours, GreyedCaptionsStayLegible) {
+    for (const QColor& back : themePanels) {
+        const QColor readableFore =
+            readability::contrast(Qt::white, back) > readability::contrast(Qt::black, back) ? Qt::white
+                                                                                            : Qt::black;
+        for (const QColor& fore : {QColor(), readableFore}) {
+            QPushButton button(QStringLiteral("Rip !"));
+            button.setPalette(QApplication::palette());
+            forms::setBackColor(&button, back);
+            forms::setForeColor(&button, fore);
+            const QPalette& palette = button.palette();
+            const QColor greyed = palette.color(QPalette::Disabled, QPalette::ButtonText);
+            const QColor caption = palette.color(QPalette::Active, QPalette::ButtonText);
+            EXPECT_GE(readability::contrast(greyed, back), 3.0)
+                << qPrintable(back.name() + ' ' + fore.name());
+            EXPECT_NE(greyed, caption) << qPrintable(back.name() + ' ' + fore.name());
+        }
+        QPushButton button(QStringLiteral("Stop"));
+        button.setPalette(QApplication::palette());
+        forms::setBackColor(&button, back);
+        EXPECT_GE(readability::contrast(button.palette().color(QPalette::Active, QPalette::ButtonText), back),
+                  4.5)
+            << qPrintable(back.name());
+    }
 }
 
 TEST(Pictures, UnreadableFileGivesNothing) {
