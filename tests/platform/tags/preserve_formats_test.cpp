@@ -359,13 +359,26 @@ QString wavFile() {
     return path;
 }
 
+Items infoItems(const QByteArray& fields) {
+    Items items;
+    for (qsizetype at = 0; at + 8 <= fields.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(fields.constData() + at + 4);
+        items.append({fields.mid(at, 4), fields.mid(at + 8, size)});
+        at += 8 + size + (size & 1);
+    }
+    return items;
+}
+
 Items wavItems(const QString& path) {
     const QByteArray bytes = fileBytes(path);
     Items items;
     for (qsizetype at = 12; at + 8 <= bytes.size();) {
         const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
         const QByteArray name = bytes.mid(at, 4);
-        if (name.toLower() != "id3 ") items.append({name, bytes.mid(at + 8, size)});
+        if (bytes.mid(at + 8, 4) == "INFO")
+            items += infoItems(bytes.mid(at + 12, size - 4));
+        else if (name.toLower() != "id3 ")
+            items.append({name, bytes.mid(at + 8, size)});
         at += 8 + size + (size & 1);
     }
     TagLib::RIFF::WAV::File file(encoded(path).constData(), false);
@@ -420,6 +433,7 @@ bool isWritten(const QByteArray& name) {
         "\251nam", "\251ART", "\251alb",       "\251day", "trkn",           // MP4 atoms
         "Title",   "Author",  "WM/AlbumTitle", "WM/Year", "WM/TrackNumber", // WMA attributes
         "TIT2",    "TPE1",    "TALB",          "TDRC",    "TRCK",           // ID3v2 frames
+        "INAM",    "IART",    "IPRD",          "ICRD",    "ITRK",           // RIFF INFO fields
     };
     return names.contains(name);
 }
