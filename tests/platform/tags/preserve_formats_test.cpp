@@ -67,7 +67,8 @@ QByteArray vorbisComment(const QList<QByteArray>& fields) {
 // COVERART picture) or changes when it writes a comment afresh (a name in lower case).
 QByteArray commentToKeep(const QList<QByteArray>& more = {}) {
     return vorbisComment(QList<QByteArray>{"ENCODER=Lavc libvorbis", "COVERART=" + coverJpeg().toBase64(),
-                                           "EMPTY=", "mood=calm", "TITLE=Old title"} +
+                                           "COVERARTMIME=image/jpeg", "EMPTY=", "mood=calm",
+                                           "TITLE=Old title"} +
                          more);
 }
 
@@ -496,7 +497,8 @@ TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
 }
 
 // A picture added to an Ogg file follows the comment's fields; a picture deleted takes its
-// own field out, a legacy COVERART field too; every other field stays in its place.
+// own field out, a legacy COVERART field with its COVERARTMIME; every other field stays in
+// its place.
 TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
     const QString path = vorbisFile("pictures.ogg");
     const auto comment = [&] { return commentItems(oggPackets(fileBytes(path)).value(1).mid(7)); };
@@ -517,7 +519,8 @@ TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
                                      [](const TagEvent& event) { return event.name == "WM/Picture"; });
     ASSERT_NE(legacy, events.tags.end());
     ASSERT_EQ(component.DeleteAttribute(path, legacy->index, "WM/Picture"), ResultCode::Success);
-    expected.removeIf([](const auto& item) { return item.first == "COVERART"; });
+    expected.removeIf(
+        [](const auto& item) { return item.first == "COVERART" || item.first == "COVERARTMIME"; });
     EXPECT_EQ(comment(), expected);
     ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
     ASSERT_EQ(events.pictures.size(), 1);
