@@ -121,6 +121,22 @@ std::optional<Atom> atomNamed(const Atoms& atoms, const TagLib::ByteVector& name
     return found != atoms.atoms.end() ? std::optional<Atom>(*found) : std::nullopt;
 }
 
+// Whether TagLib reads all of an item made of these atoms: it stops at the first that is
+// shorter than 12 bytes or is not a "data" atom (after a free-form item's "mean" and
+// "name"), and drops a free-form item without data.
+bool isReadWhole(const Atom& item, const Atoms& parts) {
+    constexpr long long shortestContent = 4;
+    const std::vector<TagLib::ByteVector> names = item.name == "----"
+                                                      ? std::vector<TagLib::ByteVector>{"mean", "name"}
+                                                      : std::vector<TagLib::ByteVector>{};
+    for (std::size_t i = 0; i < parts.atoms.size(); ++i) {
+        const Atom& part = parts.atoms[i];
+        if (part.name != (i < names.size() ? names[i] : "data") || part.end - part.content < shortestContent)
+            return false;
+    }
+    return parts.whole && (parts.atoms.empty() || parts.atoms.size() > names.size());
+}
+
 } // namespace
 
 Mp4TagFile::Mp4TagFile(std::unique_ptr<TagLib::IOStream> stream)
@@ -236,7 +252,7 @@ bool Mp4TagFile::readInFull() const {
     if (!atom) return true;
     const Atoms items = atomsIn(file, atom->content, atom->end);
     return items.whole && std::all_of(items.atoms.begin(), items.atoms.end(), [&](const Atom& item) {
-               return atomsIn(file, item.content, item.end).whole;
+               return isReadWhole(item, atomsIn(file, item.content, item.end));
            });
 }
 

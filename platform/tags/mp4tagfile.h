@@ -23,8 +23,9 @@ public:
     void removePicture(int position) override;
 
     bool save() override;
-    // Whether the item list's atoms, and the atoms of each item, tile it exactly: TagLib
-    // writes the list afresh from its reading, so an item it read in part would lose the rest.
+    // Whether the item list's atoms, and the atoms of each item, tile it exactly, each item's
+    // as TagLib reads them: TagLib writes the list afresh from its reading, so an item it
+    // read in part would lose the rest.
     bool readInFull() const override;
 
 protected:

@@ -644,7 +644,8 @@ TEST(PreserveFormats, AnOggFileWithADamagedPageIsRefusedUntouched) {
 }
 
 // TagLib writes the item list afresh from what it read: an atom of the list, or of an item,
-// whose length is wrong would lose what TagLib did not read (a free-form atom's values).
+// whose length or name is wrong would lose what TagLib did not read (a free-form atom's
+// values).
 TEST(PreserveFormats, AnM4aItemListWhoseAtomsDoNotTileIsRefusedUntouched) {
     const QByteArray whole = fileBytes(m4aFile());
     const auto list = itemList(whole);
@@ -672,6 +673,7 @@ TEST(PreserveFormats, AnM4aItemListWhoseAtomsDoNotTileIsRefusedUntouched) {
         {"free-form atom a byte shorter", withLength(item, -1)},
         {"its mean atom a byte shorter", withLength(parts[0].first, -1)},
         {"its data atom a byte longer", withLength(parts[2].first, 1)},
+        {"its name atom misnamed", flipped(whole, [&](const QByteArray&) { return parts[1].first + 4; })},
         {"item list a byte shorter", withLength(list->first, -1)},
     };
     for (const auto& [what, bytes] : cases)
