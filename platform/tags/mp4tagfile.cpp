@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,65 @@ TagLib::ByteVector nameAtom(const TagLib::String& name) {
     const TagLib::ByteVector text = name.data(TagLib::String::UTF8);
     return TagLib::ByteVector::fromUInt(12 + text.size()) + TagLib::ByteVector("name") +
            TagLib::ByteVector::fromUInt(0) + text;
+}
+
+// An atom: its name, and where its content and the atom end.
+struct Atom {
+    TagLib::ByteVector name;
+    long long content = 0;
+    long long end = 0;
+};
+
+// The atoms that follow one another from `begin`, up to `end` or the first that does not fit
+// there.
+struct Atoms {
+    std::vector<Atom> atoms;
+    // Whether they end at `end` exactly.
+    bool whole = false;
+};
+
+Atoms atomsIn(TagLib::IOStream& stream, long long begin, long long end) {
+    constexpr long long headerSize = 8;
+    Atoms found;
+    long long at = begin;
+    while (end - at >= headerSize) {
+        stream.seek(static_cast<long>(at));
+        const TagLib::ByteVector header = stream.readBlock(2 * headerSize);
+        long long size = header.toUInt(0U);
+        long long content = at + headerSize;
+        // A length of 1 means a 64-bit length after the name.
+        if (size == 1 && header.size() == 2 * headerSize) {
+            size = header.toLongLong(8U);
+            content += headerSize;
+        }
+        if (size < content - at || size > end - at) break;
+        found.atoms.push_back({header.mid(4, 4), content, at + size});
+        at += size;
+    }
+    found.whole = at == end;
+    return found;
+}
+
+std::optional<Atom> atomNamed(const Atoms& atoms, const TagLib::ByteVector& name) {
+    const auto found = std::find_if(atoms.atoms.begin(), atoms.atoms.end(),
+                                    [&](const Atom& atom) { return atom.name == name; });
+    return found != atoms.atoms.end() ? std::optional<Atom>(*found) : std::nullopt;
+}
+
+// Whether TagLib reads all of an item made of these atoms: it stops at the first that is
+// shorter than 12 bytes or is not a "data" atom (after a free-form item's "mean" and
+// "name"), and drops a free-form item without data.
+bool isReadWhole(const Atom& item, const Atoms& parts) {
+    constexpr long long shortestContent = 4;
+    const std::vector<TagLib::ByteVector> names = item.name == "----"
+                                                      ? std::vector<TagLib::ByteVector>{"mean", "name"}
+                                                      : std::vector<TagLib::ByteVector>{};
+    for (std::size_t i = 0; i < parts.atoms.size(); ++i) {
+        const Atom& part = parts.atoms[i];
+        if (part.name != (i < names.size() ? names[i] : "data") || part.end - part.content < shortestContent)
+            return false;
+    }
+    return parts.whole && (parts.atoms.empty() || parts.atoms.size() > names.size());
 }
 
 } // namespace
@@ -173,6 +233,27 @@ void Mp4TagFile::renameItem(const TagLib::String& from, const TagLib::String& to
     const TagLib::MP4::Item item = tag().item(from);
     tag().removeItem(from);
     tag().setItem(to, item);
+}
+
+// The items sit in moov > udta > meta > ilst, where TagLib looks for them; the atoms on the
+// way must tile their parents too. A file without them has nothing to lose.
+bool Mp4TagFile::readInFull() const {
+    TagLib::IOStream& file = *stream();
+    std::optional<Atom> atom = atomNamed(atomsIn(file, 0, file.length()), "moov");
+    // Each child by its name, and the bytes of its parent before the parent's children:
+    // those of meta are its version and flags.
+    const std::pair<const char*, long long> path[] = {{"udta", 0}, {"meta", 0}, {"ilst", 4}};
+    for (const auto& [name, skipped] : path) {
+        if (!atom) return true;
+        const Atoms children = atomsIn(file, atom->content + skipped, atom->end);
+        if (!children.whole) return false;
+        atom = atomNamed(children, name);
+    }
+    if (!atom) return true;
+    const Atoms items = atomsIn(file, atom->content, atom->end);
+    return items.whole && std::all_of(items.atoms.begin(), items.atoms.end(), [&](const Atom& item) {
+               return isReadWhole(item, atomsIn(file, item.content, item.end));
+           });
 }
 
 // Puts the name in the place of its stand-in, which must be in the file once.

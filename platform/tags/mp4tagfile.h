@@ -23,6 +23,10 @@ public:
     void removePicture(int position) override;
 
     bool save() override;
+    // Whether the item list's atoms, and the atoms of each item, tile it exactly, each item's
+    // as TagLib reads them: TagLib writes the list afresh from its reading, so an item it
+    // read in part would lose the rest.
+    bool readInFull() const override;
 
 protected:
     const TagLib::File& file() const override { return m_file; }

@@ -1,6 +1,7 @@
 #include "platform/tags/oggtagfile.h"
 
 #include "platform/tags/flacpictures.h"
+#include "platform/tags/oggpages.h"
 #include "platform/tags/vorbiscomment.h"
 
 #include <taglib/oggflacfile.h>
@@ -126,7 +127,13 @@ bool OggTagFile::save() {
                                                                 : packet.mid(0, place->header) + merged;
     if (merged.isEmpty() || rewritten.size() <= place->header) return false;
     m_file->setPacket(place->packet, rewritten);
-    return m_file->TagLib::Ogg::File::save();
+    // Read back, the file must be whole and hold the packet as it was meant.
+    return m_file->TagLib::Ogg::File::save() && oggPagesWhole(*stream()) &&
+           m_file->packet(place->packet) == rewritten;
+}
+
+bool OggTagFile::readInFull() const {
+    return oggPagesWhole(*stream());
 }
 
 } // namespace tags

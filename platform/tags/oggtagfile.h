@@ -26,6 +26,9 @@ public:
     void removePicture(int position) override;
 
     bool save() override;
+    // Whether the file's pages can be read whole: TagLib renumbers every page after those
+    // it rewrites.
+    bool readInFull() const override;
 
 protected:
     const TagLib::File& file() const override { return *m_file; }

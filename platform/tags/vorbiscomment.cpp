@@ -3,6 +3,7 @@
 #include <taglib/flacpicture.h>
 #include <taglib/xiphcomment.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -15,6 +16,9 @@ using TagLib::ByteVector;
 using TagLib::Ogg::FieldListMap;
 using TagLib::Ogg::XiphComment;
 
+const TagLib::String legacyPicture = "COVERART";
+const TagLib::String legacyPictureMime = "COVERARTMIME";
+
 ByteVector number(unsigned int value) {
     return ByteVector::fromUInt(value, false);
 }
@@ -24,7 +28,7 @@ struct Field {
     enum class Kind { Text, Picture, Other };
     ByteVector bytes; // "NAME=value"
     Kind kind = Kind::Other;
-    TagLib::String name;  // a text's name as TagLib files it
+    TagLib::String name;  // a text's or picture's name as TagLib files it
     TagLib::String value; // a text's value
     ByteVector picture;   // a picture as a picture block
 };
@@ -42,6 +46,9 @@ Field fieldOf(const ByteVector& bytes) {
     field.bytes = bytes;
     if (const TagLib::List<TagLib::FLAC::Picture*> pictures = alone.pictureList(); !pictures.isEmpty()) {
         field.kind = Field::Kind::Picture;
+        field.name =
+            TagLib::String(bytes.mid(0, static_cast<unsigned int>(bytes.find('='))), TagLib::String::UTF8)
+                .upper();
         field.picture = pictures.front()->render();
     } else if (!alone.fieldListMap().isEmpty()) {
         field.kind = Field::Kind::Text;
@@ -80,6 +87,36 @@ bool sameFields(const FieldListMap& one, const FieldListMap& other) {
     return true;
 }
 
+// Which of the comment's pictures `pictures` keeps: pictures are only added at the end or
+// removed, so the kept ones come in order.
+std::vector<bool> keptPictures(const Comment& comment, const std::vector<ByteVector>& pictures) {
+    std::vector<bool> kept;
+    std::size_t next = 0;
+    for (const Field& field : comment.fields) {
+        if (field.kind != Field::Kind::Picture) continue;
+        kept.push_back(next < pictures.size() && pictures[next] == field.picture);
+        if (kept.back()) ++next;
+    }
+    return kept;
+}
+
+// The ranks of the legacy "COVERART" pictures dropped: each one's MIME type is the
+// "COVERARTMIME" field of the same rank, which goes with it.
+std::set<std::size_t> droppedLegacyPictures(const Comment& comment, const std::vector<bool>& kept) {
+    std::set<std::size_t> dropped;
+    std::size_t picture = 0;
+    std::size_t legacy = 0;
+    for (const Field& field : comment.fields) {
+        if (field.kind != Field::Kind::Picture) continue;
+        if (field.name == legacyPicture) {
+            if (!kept[picture]) dropped.insert(legacy);
+            ++legacy;
+        }
+        ++picture;
+    }
+    return dropped;
+}
+
 std::vector<ByteVector> renderedPictures(XiphComment& comment) {
     std::vector<ByteVector> rendered;
     for (const TagLib::FLAC::Picture* picture : comment.pictureList())
@@ -108,7 +145,10 @@ ByteVector merged(const ByteVector& original, XiphComment& changed) {
         return valuesOf(before, name) != valuesOf(after, name);
     };
     const std::vector<ByteVector> pictures = renderedPictures(changed);
-    std::size_t nextPicture = 0;
+    const std::vector<bool> kept = keptPictures(*comment, pictures);
+    const std::set<std::size_t> droppedLegacy = droppedLegacyPictures(*comment, kept);
+    std::size_t picture = 0;
+    std::size_t legacyMime = 0;
     std::vector<ByteVector> fields;
     std::set<TagLib::String> placed;
     const auto place = [&](const ByteVector& spelling, const TagLib::String& name) {
@@ -122,13 +162,10 @@ ByteVector merged(const ByteVector& original, XiphComment& changed) {
             fields.push_back(field.bytes);
             break;
         case Field::Kind::Picture:
-            // Pictures are only added at the end or removed, so the kept ones come in order.
-            if (nextPicture < pictures.size() && pictures[nextPicture] == field.picture) {
-                fields.push_back(field.bytes);
-                ++nextPicture;
-            }
+            if (kept[picture++]) fields.push_back(field.bytes);
             break;
         case Field::Kind::Text:
+            if (field.name == legacyPictureMime && droppedLegacy.count(legacyMime++) > 0) break;
             if (!touched(field.name))
                 fields.push_back(field.bytes);
             else
@@ -138,8 +175,9 @@ ByteVector merged(const ByteVector& original, XiphComment& changed) {
     }
     for (const auto& [name, values] : after)
         if (touched(name)) place(name.data(TagLib::String::UTF8), name);
-    for (; nextPicture < pictures.size(); ++nextPicture)
-        fields.push_back(ByteVector("METADATA_BLOCK_PICTURE=") + pictures[nextPicture].toBase64());
+    for (auto added = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true));
+         added < pictures.size(); ++added)
+        fields.push_back(ByteVector("METADATA_BLOCK_PICTURE=") + pictures[added].toBase64());
 
     ByteVector data = comment->vendor + number(static_cast<unsigned int>(fields.size()));
     for (const ByteVector& field : fields)

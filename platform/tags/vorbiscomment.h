@@ -14,7 +14,8 @@ namespace tags::vorbiscomment {
 // did not touch stays exactly as it was, in its place, with the fields TagLib leaves out
 // of its reading (empty values, legacy "COVERART" pictures, names it does not take) and
 // whatever follows the last field. The values of a changed name take the place of its
-// first field; new names and new pictures follow the fields. Nothing when `original` is
+// first field; new names and new pictures follow the fields. A legacy "COVERART" picture
+// removed takes its MIME type, the "COVERARTMIME" field of the same rank, with it. Nothing when `original` is
 // not a comment that can be taken apart.
 TagLib::ByteVector merged(const TagLib::ByteVector& original, TagLib::Ogg::XiphComment& changed);
 

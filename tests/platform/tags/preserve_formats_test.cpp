@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 using tags::ResultCode;
@@ -67,7 +69,8 @@ QByteArray vorbisComment(const QList<QByteArray>& fields) {
 // COVERART picture) or changes when it writes a comment afresh (a name in lower case).
 QByteArray commentToKeep(const QList<QByteArray>& more = {}) {
     return vorbisComment(QList<QByteArray>{"ENCODER=Lavc libvorbis", "COVERART=" + coverJpeg().toBase64(),
-                                           "EMPTY=", "mood=calm", "TITLE=Old title"} +
+                                           "COVERARTMIME=image/jpeg", "EMPTY=", "mood=calm",
+                                           "TITLE=Old title"} +
                          more);
 }
 
@@ -238,11 +241,9 @@ qsizetype childNamed(const QByteArray& bytes, qsizetype at, quint32 size, const 
     return -1;
 }
 
-Items m4aItems(const QString& path) {
-    const QByteArray bytes = fileBytes(path);
-    Items items{{"audio", audioPayload(path)}};
-    // moov > udta > meta > ilst; meta's version and flags come before its children. The
-    // file itself is the parent of moov.
+// Where the item list starts and its length: moov > udta > meta > ilst; meta's version and
+// flags come before its children. The file itself is the parent of moov.
+std::optional<std::pair<qsizetype, quint32>> itemList(const QByteArray& bytes) {
     quint32 size = static_cast<quint32>(bytes.size()) + 8;
     qsizetype at = -8;
     struct Step {
@@ -251,9 +252,17 @@ Items m4aItems(const QString& path) {
     };
     for (const Step& step : {Step{"moov", 0}, Step{"udta", 0}, Step{"meta", 0}, Step{"ilst", 4}}) {
         at = childNamed(bytes, at, size, step.name, step.parentSkips, size);
-        if (at < 0) return items;
+        if (at < 0) return std::nullopt;
     }
-    for (const auto& [child, length] : children(bytes, at, size, 0)) {
+    return std::pair{at, size};
+}
+
+Items m4aItems(const QString& path) {
+    const QByteArray bytes = fileBytes(path);
+    Items items{{"audio", audioPayload(path)}};
+    const auto list = itemList(bytes);
+    if (!list) return items;
+    for (const auto& [child, length] : children(bytes, list->first, list->second, 0)) {
         QByteArray name = bytes.mid(child + 4, 4);
         if (name == "----") {
             for (const auto& [part, partLength] : children(bytes, child, length, 0))
@@ -359,13 +368,26 @@ QString wavFile() {
     return path;
 }
 
+Items infoItems(const QByteArray& fields) {
+    Items items;
+    for (qsizetype at = 0; at + 8 <= fields.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(fields.constData() + at + 4);
+        items.append({fields.mid(at, 4), fields.mid(at + 8, size)});
+        at += 8 + size + (size & 1);
+    }
+    return items;
+}
+
 Items wavItems(const QString& path) {
     const QByteArray bytes = fileBytes(path);
     Items items;
     for (qsizetype at = 12; at + 8 <= bytes.size();) {
         const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
         const QByteArray name = bytes.mid(at, 4);
-        if (name.toLower() != "id3 ") items.append({name, bytes.mid(at + 8, size)});
+        if (bytes.mid(at + 8, 4) == "INFO")
+            items += infoItems(bytes.mid(at + 12, size - 4));
+        else if (name.toLower() != "id3 ")
+            items.append({name, bytes.mid(at + 8, size)});
         at += 8 + size + (size & 1);
     }
     TagLib::RIFF::WAV::File file(encoded(path).constData(), false);
@@ -420,6 +442,7 @@ bool isWritten(const QByteArray& name) {
         "\251nam", "\251ART", "\251alb",       "\251day", "trkn",           // MP4 atoms
         "Title",   "Author",  "WM/AlbumTitle", "WM/Year", "WM/TrackNumber", // WMA attributes
         "TIT2",    "TPE1",    "TALB",          "TDRC",    "TRCK",           // ID3v2 frames
+        "INAM",    "IART",    "IPRD",          "ICRD",    "ITRK",           // RIFF INFO fields
     };
     return names.contains(name);
 }
@@ -482,7 +505,8 @@ TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
 }
 
 // A picture added to an Ogg file follows the comment's fields; a picture deleted takes its
-// own field out, a legacy COVERART field too; every other field stays in its place.
+// own field out, a legacy COVERART field with its COVERARTMIME; every other field stays in
+// its place.
 TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
     const QString path = vorbisFile("pictures.ogg");
     const auto comment = [&] { return commentItems(oggPackets(fileBytes(path)).value(1).mid(7)); };
@@ -503,7 +527,8 @@ TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
                                      [](const TagEvent& event) { return event.name == "WM/Picture"; });
     ASSERT_NE(legacy, events.tags.end());
     ASSERT_EQ(component.DeleteAttribute(path, legacy->index, "WM/Picture"), ResultCode::Success);
-    expected.removeIf([](const auto& item) { return item.first == "COVERART"; });
+    expected.removeIf(
+        [](const auto& item) { return item.first == "COVERART" || item.first == "COVERARTMIME"; });
     EXPECT_EQ(comment(), expected);
     ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
     ASSERT_EQ(events.pictures.size(), 1);
@@ -558,4 +583,99 @@ TEST(PreserveFormats, AWmaTextTooLongForItsFieldIsRefused) {
     const QByteArray written = fileBytes(path);
     EXPECT_EQ(component.ModifyAttribute(path, 0, "Title", longest + u'ä'), ResultCode::InvalidArgument);
     EXPECT_TRUE(fileBytes(path) == written);
+}
+
+namespace {
+
+// Where each page of an Ogg stream starts.
+QList<qsizetype> oggPages(const QByteArray& bytes) {
+    QList<qsizetype> pages;
+    for (qsizetype at = 0; at + 27 <= bytes.size();) {
+        pages.append(at);
+        const int segments = static_cast<uchar>(bytes[at + 26]);
+        at += 27 + segments;
+        for (int segment = 0; segment < segments; ++segment)
+            at += static_cast<uchar>(bytes[pages.back() + 27 + segment]);
+    }
+    return pages;
+}
+
+// Each byte at the offset `at` gives of the bytes changed.
+QByteArray flipped(QByteArray bytes, const std::function<qsizetype(const QByteArray&)>& at) {
+    bytes[at(bytes)] = static_cast<char>(bytes[at(bytes)] ^ 0x10);
+    return bytes;
+}
+
+// A file whose damage the layer can see but not mend is refused, and left as it was.
+void expectRefused(const QString& name, const QByteArray& damaged) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = testenv::home() + "/damaged-" + name;
+    writeFile(path, damaged);
+    TagComponent component;
+    EXPECT_EQ(component.AddAttribute(path, "Author", "New artist"), ResultCode::InvalidOrCorruptData);
+    EXPECT_TRUE(fileBytes(path) == damaged);
+}
+
+} // namespace
+
+// Each page TagLib rewrites or renumbers must be read right first: one lacing byte or
+// checksum byte wrong anywhere, and the file is refused.
+TEST(PreserveFormats, AnOggFileWithADamagedPageIsRefusedUntouched) {
+    const std::pair<const char*, std::function<QString()>> codecs[] = {
+        {"vorbis.ogg", [] { return vorbisFile("vorbis.ogg"); }},
+        {"opus.oga", opusFile},
+        {"speex.oga", speexFile},
+        {"flac.oga", oggFlacFile},
+    };
+    const std::pair<const char*, std::function<qsizetype(const QByteArray&)>> damages[] = {
+        {"first lacing byte of the comment's page", [](const QByteArray& b) { return oggPages(b)[1] + 27; }},
+        {"last lacing byte of the last page",
+         [](const QByteArray& b) {
+             return oggPages(b).back() + 26 + static_cast<uchar>(b[oggPages(b).back() + 26]);
+         }},
+        {"checksum of the last page", [](const QByteArray& b) { return oggPages(b).back() + 22; }},
+        {"serial number of the last page", [](const QByteArray& b) { return oggPages(b).back() + 14; }},
+    };
+    for (const auto& [name, make] : codecs) {
+        const QByteArray whole = fileBytes(make());
+        for (const auto& [what, at] : damages)
+            expectRefused(QString("%1 %2").arg(what, name), flipped(whole, at));
+    }
+}
+
+// TagLib writes the item list afresh from what it read: an atom of the list, or of an item,
+// whose length or name is wrong would lose what TagLib did not read (a free-form atom's
+// values).
+TEST(PreserveFormats, AnM4aItemListWhoseAtomsDoNotTileIsRefusedUntouched) {
+    const QByteArray whole = fileBytes(m4aFile());
+    const auto list = itemList(whole);
+    ASSERT_TRUE(list);
+    // The free-form iTunNORM item and its atoms: mean, name, data.
+    qsizetype item = -1;
+    quint32 itemLength = 0;
+    for (const auto& [child, length] : children(whole, list->first, list->second, 0))
+        if (whole.mid(child, length).contains("iTunNORM"))
+            std::tie(item, itemLength) = std::pair{child, length};
+    ASSERT_GE(item, 0);
+    const auto parts = children(whole, item, itemLength, 0);
+    ASSERT_EQ(parts.size(), 3);
+    const auto withLength = [&](qsizetype at, qint64 change) {
+        QByteArray bytes = whole;
+        qToBigEndian(static_cast<quint32>(qFromBigEndian<quint32>(bytes.constData() + at) + change),
+                     bytes.data() + at);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"free-form atom a byte longer", withLength(item, 1)},
+        {"free-form atom a byte shorter", withLength(item, -1)},
+        {"its mean atom a byte shorter", withLength(parts[0].first, -1)},
+        {"its data atom a byte longer", withLength(parts[2].first, 1)},
+        {"its name atom misnamed", flipped(whole, [&](const QByteArray&) { return parts[1].first + 4; })},
+        {"item list a byte shorter", withLength(list->first, -1)},
+    };
+    for (const auto& [what, bytes] : cases)
+        expectRefused(QString(what) + ".m4a", bytes);
 }
