@@ -326,14 +326,9 @@ std::optional<AsfHeader> AsfHeader::read(TagLib::IOStream& stream) {
     return header;
 }
 
-AsfHeader::Description* AsfHeader::description() {
-    for (Object& object : m_objects)
-        if (object.kind == Object::Kind::Description) return &object.description;
-    return nullptr;
-}
-
 AsfHeader::Description& AsfHeader::addDescription() {
-    if (Description* found = description()) return *found;
+    for (Object& object : m_objects)
+        if (object.kind == Object::Kind::Description) return object.description;
     Object& added = m_objects.emplace_back();
     added.kind = Object::Kind::Description;
     added.guid = descriptionGuid;

@@ -40,8 +40,6 @@ public:
 
     long storedSize() const { return m_storedSize; }
 
-    // The content description; nothing when the header has none.
-    Description* description();
     // The content description, added empty at the header's end when it has none.
     Description& addDescription();
 
@@ -60,7 +58,7 @@ public:
 
     // The header with its sizes and counts as its objects now make them, and the file's
     // size in its file properties grown with it (where it stated the file's size); nothing
-    // when an object holds more entries than it can count.
+    // when an object holds more than its counts and lengths can state.
     std::optional<TagLib::ByteVector> render() const;
 
     // One object of the header. Objects the header keeps without reading them into
