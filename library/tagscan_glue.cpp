@@ -168,6 +168,8 @@ QString tagscan::errortext(quint32 code) {
         return QStringLiteral("No matching element is found in the list.");
     case static_cast<quint32>(tags::ResultCode::PictureTooLarge):
         return QStringLiteral("The picture is too large for this file's tag.");
+    case static_cast<quint32>(tags::ResultCode::ChangedWhileSaving):
+        return QStringLiteral("The file was changed while it was being saved.");
     default:
         return QString();
     }

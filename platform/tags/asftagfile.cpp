@@ -1,6 +1,5 @@
 #include "platform/tags/asftagfile.h"
 
-#include "platform/tags/asfheader.h"
 #include "platform/tags/tagtext.h"
 
 #include <taglib/asfpicture.h>
@@ -8,6 +7,8 @@
 
 #include <iterator>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace tags {
 
@@ -15,6 +16,8 @@ namespace {
 
 using AsfAttribute = TagLib::ASF::Attribute;
 using AttributeList = TagLib::ASF::AttributeList;
+using AttributeListMap = TagLib::ASF::AttributeListMap;
+using Store = AsfHeader::Store;
 
 const TagLib::String& attributeKey(Attribute attribute) {
     static const std::array<TagLib::String, attributeCount> keys = {
@@ -29,8 +32,8 @@ const TagLib::String pictureKey = "WM/Picture";
 
 // These four live in the content description, one value each; the others are attributes.
 // Some writers also keep an attribute of the same name, in any case ("title"), and some
-// keep only that: it stands in for an empty description, and goes whenever the value is
-// written, so that every reader finds the one value.
+// keep only that: it stands in for an empty description, takes the value whenever it is
+// written, so that every reader finds the one value, and goes with it.
 bool isContentDescription(Attribute attribute) {
     return attribute == Attribute::Title || attribute == Attribute::Author ||
            attribute == Attribute::Copyright || attribute == Attribute::Description;
@@ -73,9 +76,24 @@ TagLib::String contentDescription(const TagLib::ASF::Tag& tag, Attribute attribu
     return {};
 }
 
+// The value in place of the old, with the old one's language and stream.
+AsfAttribute replacing(const AsfAttribute& old, AsfAttribute value) {
+    value.setLanguage(old.language());
+    value.setStream(old.stream());
+    return value;
+}
+
 void setContentDescription(TagLib::ASF::Tag& tag, Attribute attribute, const TagLib::String& text) {
-    for (const TagLib::String& name : copiesOf(tag, attribute))
-        tag.removeItem(name);
+    for (const TagLib::String& name : copiesOf(tag, attribute)) {
+        if (text.isEmpty()) {
+            tag.removeItem(name);
+            continue;
+        }
+        AttributeList copies = tag.attribute(name);
+        for (AsfAttribute& copy : copies)
+            if (copy.type() == AsfAttribute::UnicodeType) copy = replacing(copy, AsfAttribute(text));
+        tag.setAttribute(name, copies);
+    }
     switch (attribute) {
     case Attribute::Title:
         tag.setTitle(text);
@@ -139,36 +157,150 @@ AttributeList::Iterator nthOfKind(AttributeList& attributes, int n, IsOfKind isO
     return it;
 }
 
-// Whether TagLib may write the value to the extended content description, which holds
-// the first such value of each name; the other values go to the metadata library.
-bool fitsContentDescription(const AsfAttribute& attribute) {
-    return attribute.type() != AsfAttribute::GuidType && attribute.dataSize() <= 65535 &&
-           attribute.language() == 0 && attribute.stream() == 0;
+using DescriptionTexts = std::array<TagLib::String, 5>;
+
+// The content description's texts in the order the header stores them.
+DescriptionTexts descriptionTexts(const TagLib::ASF::Tag& tag) {
+    return {tag.title(), tag.artist(), tag.copyright(), tag.comment(), tag.rating()};
 }
 
-// The order in which to hand several values of a name to TagLib so that they read back
-// in the same order: when the library is read first, the value read last must be the one
-// that goes to the description.
-AttributeList inStorageOrder(const AttributeList& values, bool libraryFirst) {
-    if (!libraryFirst || !fitsContentDescription(values.back())) return values;
-    AttributeList stored;
-    stored.append(values.back());
-    for (auto it = values.begin(); it != std::prev(values.end()); ++it)
-        stored.append(*it);
-    return stored;
+// A changed field: UTF-16 with a closing null, or nothing at all for an empty text, which
+// readers then take for no field rather than an empty one.
+TagLib::ByteVector fieldBytes(const TagLib::String& text) {
+    if (text.isEmpty()) return {};
+    return text.data(TagLib::String::UTF16LE) + TagLib::ByteVector(2, '\0');
+}
+
+void spliceDescription(AsfHeader& header, const DescriptionTexts& read, const DescriptionTexts& now) {
+    if (read == now) return;
+    AsfHeader::Description& fields = header.addDescription();
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (read[i] != now[i]) fields[i] = fieldBytes(now[i]);
+}
+
+bool same(const AsfAttribute& one, const AsfAttribute& other) {
+    return one.type() == other.type() &&
+           AsfHeader::entryBytes(Store::Library, {}, one) == AsfHeader::entryBytes(Store::Library, {}, other);
+}
+
+// Where one stored value of a name is; nowhere without entries.
+struct Place {
+    Store store = Store::ExtendedDescription;
+    AsfHeader::Entries* entries = nullptr;
+    AsfHeader::Entries::iterator entry{};
+
+    explicit operator bool() const { return entries != nullptr; }
+};
+
+// The stored values of a name in the order TagLib reads them: the header's order.
+std::vector<Place> placesOf(AsfHeader& header, const TagLib::String& name) {
+    std::vector<Place> places;
+    for (const Store store : header.storesInReadingOrder()) {
+        AsfHeader::Entries& entries = *header.entries(store);
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+            if (entry->name == name) places.push_back({store, &entries, entry});
+    }
+    return places;
+}
+
+// Whether the header stores each value that TagLib read from it, and nothing besides.
+bool storesWhatWasRead(AsfHeader& header, const AttributeListMap& read) {
+    std::size_t values = 0;
+    for (const auto& [name, list] : read) {
+        if (placesOf(header, name).size() != list.size()) return false;
+        values += list.size();
+    }
+    std::size_t stored = 0;
+    for (const Store store : header.storesInReadingOrder())
+        stored += header.entries(store)->size();
+    return stored == values;
+}
+
+// Stores a new value of the name after the value before it, in the same store when that
+// can hold it, or else before the value after it: so the values read back in their order.
+// A name's first value goes to the extended content description where it fits, as other
+// writers put it; any other value that fits nowhere near goes to the metadata library.
+Place insert(AsfHeader& header, const TagLib::String& name, const AsfAttribute& value, const Place& previous,
+             const Place& next) {
+    const auto at = [&](Store store, AsfHeader::Entries& entries, AsfHeader::Entries::iterator position) {
+        return Place{store, &entries,
+                     entries.insert(position, {name, AsfHeader::entryBytes(store, name, value)})};
+    };
+    if (previous && AsfHeader::canHold(previous.store, value))
+        return at(previous.store, *previous.entries, std::next(previous.entry));
+    if (next && AsfHeader::canHold(next.store, value)) return at(next.store, *next.entries, next.entry);
+    const Store store = !previous && !next && AsfHeader::canHold(Store::ExtendedDescription, value)
+                            ? Store::ExtendedDescription
+                            : Store::Library;
+    AsfHeader::Entries& entries = header.addStore(store);
+    return at(store, entries, entries.end());
+}
+
+// Writes the values of one name where its stored values were. The values that stayed at
+// the start and at the end keep their entries; a changed value is written in the entry of
+// the value it replaces where that store can hold it, and the others are inserted.
+void spliceAttribute(AsfHeader& header, const TagLib::String& name, const AttributeList& read,
+                     const AttributeList& now) {
+    const std::vector<Place> places = placesOf(header, name);
+    std::size_t first = 0;
+    while (first < read.size() && first < now.size() && same(read[first], now[first]))
+        ++first;
+    std::size_t last = 0;
+    while (first + last < read.size() && first + last < now.size() &&
+           same(read[read.size() - 1 - last], now[now.size() - 1 - last]))
+        ++last;
+    const std::size_t readEnd = read.size() - last;
+    Place previous = first > 0 ? places[first - 1] : Place();
+    const Place next = last > 0 ? places[readEnd] : Place();
+    for (std::size_t i = first; i < now.size() - last; ++i) {
+        const bool replaces = i < readEnd;
+        if (replaces && AsfHeader::canHold(places[i].store, now[i])) {
+            places[i].entry->bytes = AsfHeader::entryBytes(places[i].store, name, now[i]);
+            previous = places[i];
+            continue;
+        }
+        if (replaces) places[i].entries->erase(places[i].entry);
+        previous = insert(header, name, now[i], previous, next);
+    }
+    for (std::size_t i = std::max(first, now.size() - last); i < readEnd; ++i)
+        places[i].entries->erase(places[i].entry);
+}
+
+AttributeList valuesIn(const AttributeListMap& map, const TagLib::String& name) {
+    const auto found = map.find(name);
+    return found == map.end() ? AttributeList() : found->second;
 }
 
 } // namespace
 
 AsfTagFile::AsfTagFile(std::unique_ptr<TagLib::IOStream> stream)
-    : TagFile(std::move(stream)), m_file(this->stream(), false) {}
+    : TagFile(std::move(stream)), m_file(this->stream(), false) {
+    if (!m_file.isValid() || !m_file.tag()) return;
+    m_read = std::as_const(tag()).attributeListMap();
+    m_readDescription = descriptionTexts(tag());
+    m_header = AsfHeader::read(*this->stream());
+    if (m_header && !storesWhatWasRead(*m_header, m_read)) m_header.reset();
+}
+
+bool AsfTagFile::readInFull() const {
+    return m_header.has_value();
+}
 
 bool AsfTagFile::save() {
-    const bool libraryFirst = metadataLibraryComesFirst(m_file);
-    const TagLib::ASF::AttributeListMap all = tag().attributeListMap();
-    for (auto it = all.begin(); it != all.end(); ++it)
-        if (it->second.size() > 1) tag().setAttribute(it->first, inStorageOrder(it->second, libraryFirst));
-    return m_file.save();
+    if (!m_header) return false;
+    AsfHeader header = *m_header;
+    spliceDescription(header, m_readDescription, descriptionTexts(tag()));
+    const AttributeListMap& now = std::as_const(tag()).attributeListMap();
+    std::set<TagLib::String> names;
+    for (const AttributeListMap* map : {&std::as_const(m_read), &now})
+        for (const auto& [name, values] : *map)
+            names.insert(name);
+    for (const TagLib::String& name : names)
+        spliceAttribute(header, name, valuesIn(m_read, name), valuesIn(now, name));
+    const std::optional<TagLib::ByteVector> rendered = header.render();
+    if (!rendered) return false;
+    stream()->insert(*rendered, 0, static_cast<unsigned long>(header.storedSize()));
+    return true;
 }
 
 void AsfTagFile::setAttributes(const TagLib::String& name, const AttributeList& attributes) {
@@ -200,10 +332,7 @@ bool AsfTagFile::replaceValue(Attribute attribute, int position, const QString& 
     }
     AttributeList attributes = tag().attribute(attributeKey(attribute));
     const auto old = nthOfKind(attributes, position, isText);
-    AsfAttribute changed = attributeOf(text, old->type());
-    changed.setLanguage(old->language());
-    changed.setStream(old->stream());
-    *old = changed;
+    *old = replacing(*old, attributeOf(text, old->type()));
     setAttributes(attributeKey(attribute), attributes);
     return true;
 }

@@ -59,7 +59,9 @@ long CheckedStream::readThroughAhead(char* into, long position, long length) {
         m_aheadAt = position;
     }
     const long available = std::clamp<long>(m_aheadAt + m_ahead.size() - position, 0, length);
-    std::memcpy(into, m_ahead.constData() + (position - m_aheadAt), static_cast<size_t>(available));
+    // An empty block's data may be null, which memcpy may not be given even for no bytes.
+    if (available > 0)
+        std::memcpy(into, m_ahead.constData() + (position - m_aheadAt), static_cast<size_t>(available));
     return available;
 }
 
@@ -86,6 +88,7 @@ TagLib::ByteVector CheckedStream::readBlock(unsigned long length) {
     if (!isOpen()) return {};
     if (length > unheldRead)
         length = std::min(length, static_cast<unsigned long>(std::max(0L, this->length() - m_position)));
+    if (length == 0) return {};
     TagLib::ByteVector bytes(static_cast<unsigned int>(length));
     const long read = readThroughAhead(bytes.data(), m_position, static_cast<long>(length));
     bytes.resize(static_cast<unsigned int>(read));
@@ -119,8 +122,15 @@ void CheckedStream::moveTail(long from, long to) {
     }
 }
 
+bool CheckedStream::withinFile(unsigned long start, unsigned long length) {
+    const auto fileLength = static_cast<unsigned long>(this->length());
+    if (start <= fileLength && length <= fileLength - start) return true;
+    m_failed = true;
+    return false;
+}
+
 void CheckedStream::insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) {
-    if (!isOpen()) return;
+    if (!isOpen() || !withinFile(start, replace)) return;
     const long at = static_cast<long>(start);
     moveTail(at + static_cast<long>(replace), at + static_cast<long>(data.size()));
     writeAt(at, data.data(), data.size());
@@ -128,7 +138,7 @@ void CheckedStream::insert(const TagLib::ByteVector& data, unsigned long start, 
 }
 
 void CheckedStream::removeBlock(unsigned long start, unsigned long length) {
-    if (!isOpen()) return;
+    if (!isOpen() || !withinFile(start, length)) return;
     const long at = static_cast<long>(start);
     moveTail(at + static_cast<long>(length), at);
     m_position = at;

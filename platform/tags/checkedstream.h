@@ -52,6 +52,11 @@ private:
     long readThroughAhead(char* into, long position, long length);
     void writeAt(long position, const char* data, long length);
     void changed();
+    // Whether the bytes from `start` on, `length` of them, are all in the file. A range that
+    // is not (a damaged header's sizes) fails the stream before anything is moved: moving
+    // the tail from beyond the end would shorten the file, and an offset that overflows
+    // would move chunks for ever.
+    bool withinFile(unsigned long start, unsigned long length);
     // Moves the bytes from `from` to the end of the file so that they begin at `to`.
     void moveTail(long from, long to);
 

@@ -22,6 +22,9 @@ enum class ResultCode : quint32 {
     InvalidOrCorruptData = 0xC00D002F,
     // The picture to embed is larger than the file's tag can hold.
     PictureTooLarge = 0xC00D0BC1,
+    // Another program changed the file while a change was being saved: its change stays,
+    // and this one is not written.
+    ChangedWhileSaving = 0xC00D0BC2,
 };
 
 } // namespace tags

@@ -1,5 +1,7 @@
 #include "platform/tags/sidecopy.h"
 
+#include "platform/tags/tagfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +19,26 @@ namespace {
 
 constexpr qint64 chunkSize = 1 << 20;
 
+// A descriptor that is closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() {
+        if (m_descriptor >= 0) ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
 // The folder's entry for the rename is on the disk too, so the new file survives a crash.
 void syncFolder(const QString& folder) {
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
+    const Descriptor descriptor(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.get() >= 0) ::fsync(descriptor.get());
 }
 
 const QString copyMark = QStringLiteral(".varlow-");
@@ -37,11 +53,24 @@ QString originalOf(const QString& name) {
     return pattern.match(name).captured(1);
 }
 
-// Whether nobody holds the lock of the regular file open at `descriptor`.
-bool unlockedFile(int descriptor) {
-    struct stat info {};
-    return ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
-           ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+// Whether two states of a file are the same file with the same contents, as far as the
+// file system tells without reading them.
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
+           one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+}
+
+// A copy grows by one change at most: one tag at its largest, and as much again for the
+// framing it may be split into (Ogg pages) and padding.
+constexpr off_t largestGrowth = 2 * TagFile::largestTag;
+
+// Whether the file at `copy` can be a copy of `original` that a writer made: a regular
+// file of one link (a hard link to a user's file is not), made by this user or given the
+// file's owner, on the file's device, and not larger than the file with a changed tag.
+bool couldBeCopyOf(const struct stat& copy, const struct stat& original) {
+    return S_ISREG(copy.st_mode) && copy.st_nlink == 1 && copy.st_dev == original.st_dev &&
+           (copy.st_uid == ::geteuid() || copy.st_uid == original.st_uid) &&
+           copy.st_size <= original.st_size + largestGrowth;
 }
 
 void removeLeftoversOf(const QString& path) {
@@ -68,7 +97,8 @@ std::unique_ptr<SideCopy> SideCopy::of(const QString& path) {
 
 bool SideCopy::fill() {
     QFile source(m_original);
-    if (!source.open(QIODevice::ReadOnly) || !m_copy.open()) return false;
+    if (!source.open(QIODevice::ReadOnly) || ::fstat(source.handle(), &m_copied) != 0 || !m_copy.open())
+        return false;
     // Held until the copy is closed, by the process's end too: a copy without it was left
     // by a writer that is gone. Where the file system takes no locks, no copy is ever
     // taken for a leftover.
@@ -80,30 +110,46 @@ bool SideCopy::fill() {
     return m_copy.flush();
 }
 
-bool SideCopy::replaceOriginal() {
-    struct stat original {};
-    if (::stat(QFile::encodeName(m_original).constData(), &original) != 0) return false;
+ResultCode SideCopy::replaceOriginal() {
+    const QByteArray original = QFile::encodeName(m_original);
     const int descriptor = m_copy.handle();
     // Giving the copy the file's owner needs the administrator's rights; without them
     // the copy stays the writer's, which is who may write the file anyway.
-    [[maybe_unused]] const bool sameOwner = ::fchown(descriptor, original.st_uid, original.st_gid) == 0;
-    if (::fchmod(descriptor, original.st_mode & 07777) != 0 || ::fsync(descriptor) != 0) return false;
-    if (std::rename(QFile::encodeName(m_copy.fileName()).constData(),
-                    QFile::encodeName(m_original).constData()) != 0)
-        return false;
+    [[maybe_unused]] const bool sameOwner = ::fchown(descriptor, m_copied.st_uid, m_copied.st_gid) == 0;
+    if (::fchmod(descriptor, m_copied.st_mode & 07777) != 0 || ::fsync(descriptor) != 0)
+        return ResultCode::ErrorWritingFile;
+    // Last thing before the rename, which would put the other program's change out of
+    // reach.
+    struct stat now {};
+    if (::stat(original.constData(), &now) != 0 || !sameFile(now, m_copied)) {
+        m_copy.remove();
+        return ResultCode::ChangedWhileSaving;
+    }
+    if (std::rename(QFile::encodeName(m_copy.fileName()).constData(), original.constData()) != 0)
+        return ResultCode::ErrorWritingFile;
     m_copy.setAutoRemove(false);
     syncFolder(QFileInfo(m_original).path());
-    return true;
+    return ResultCode::Success;
 }
 
 void SideCopy::removeLeftover(const QString& folder, const QString& name) {
     const QString original = originalOf(name);
-    if (original.isEmpty() || !QFileInfo(QDir(folder).filePath(original)).isFile()) return;
+    if (original.isEmpty() || !TagFile::isOfAHandledFormat(original)) return;
+    struct stat originalState {};
+    if (::lstat(QFile::encodeName(QDir(folder).filePath(original)).constData(), &originalState) != 0 ||
+        !S_ISREG(originalState.st_mode))
+        return;
     const QByteArray copy = QFile::encodeName(QDir(folder).filePath(name));
-    const int descriptor = ::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return;
-    if (unlockedFile(descriptor)) ::unlink(copy.constData());
-    ::close(descriptor);
+    const Descriptor descriptor(::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat copyState {};
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &copyState) != 0 ||
+        !couldBeCopyOf(copyState, originalState) || ::flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    // The name still names the file judged: it was not swapped meanwhile.
+    struct stat named {};
+    if (::lstat(copy.constData(), &named) == 0 && named.st_dev == copyState.st_dev &&
+        named.st_ino == copyState.st_ino)
+        ::unlink(copy.constData());
 }
 
 } // namespace tags

@@ -81,7 +81,7 @@ ResultCode edit(const QString& path, const std::function<ResultCode(TagFile&)>& 
         if (result != ResultCode::Success) return result;
         if (!file->save() || written.failed()) return ResultCode::ErrorWritingFile;
     }
-    return copy->replaceOriginal() ? ResultCode::Success : ResultCode::ErrorWritingFile;
+    return copy->replaceOriginal();
 }
 
 ResultCode succeeded(bool success) {

@@ -26,21 +26,37 @@ std::unique_ptr<TagFile> oggFile(std::unique_ptr<TagLib::IOStream> stream) {
     return std::make_unique<OggTagFile>(std::move(stream), OggTagFile::Codec::Vorbis);
 }
 
-std::unique_ptr<TagFile> fileOfFormat(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf) {
-    const QStringView suffix = QStringView(formatOf).mid(formatOf.lastIndexOf('.') + 1);
-    auto is = [suffix](QLatin1String name) { return suffix.compare(name, Qt::CaseInsensitive) == 0; };
-    if (is(QLatin1String("mp3"))) return std::make_unique<MpegTagFile>(std::move(stream));
-    if (is(QLatin1String("wma")) || is(QLatin1String("asf")))
-        return std::make_unique<AsfTagFile>(std::move(stream));
-    if (is(QLatin1String("ogg")) || is(QLatin1String("oga"))) return oggFile(std::move(stream));
-    if (is(QLatin1String("flac"))) return std::make_unique<FlacTagFile>(std::move(stream));
-    if (is(QLatin1String("m4a")) || is(QLatin1String("m4b")) || is(QLatin1String("mp4")))
-        return std::make_unique<Mp4TagFile>(std::move(stream));
-    if (is(QLatin1String("wav"))) return std::make_unique<WavTagFile>(std::move(stream));
+template <typename Format> std::unique_ptr<TagFile> make(std::unique_ptr<TagLib::IOStream> stream) {
+    return std::make_unique<Format>(std::move(stream));
+}
+
+using Maker = std::unique_ptr<TagFile> (*)(std::unique_ptr<TagLib::IOStream>);
+
+// What opens a file of this name's extension; nothing for a format whose tags are not handled.
+Maker makerFor(const QString& name) {
+    static const std::pair<QLatin1String, Maker> formats[] = {
+        {QLatin1String("mp3"), make<MpegTagFile>}, {QLatin1String("wma"), make<AsfTagFile>},
+        {QLatin1String("asf"), make<AsfTagFile>},  {QLatin1String("ogg"), oggFile},
+        {QLatin1String("oga"), oggFile},           {QLatin1String("flac"), make<FlacTagFile>},
+        {QLatin1String("m4a"), make<Mp4TagFile>},  {QLatin1String("m4b"), make<Mp4TagFile>},
+        {QLatin1String("mp4"), make<Mp4TagFile>},  {QLatin1String("wav"), make<WavTagFile>},
+    };
+    const QStringView suffix = QStringView(name).mid(name.lastIndexOf('.') + 1);
+    for (const auto& [extension, maker] : formats)
+        if (suffix.compare(extension, Qt::CaseInsensitive) == 0) return maker;
     return nullptr;
 }
 
+std::unique_ptr<TagFile> fileOfFormat(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf) {
+    const Maker maker = makerFor(formatOf);
+    return maker ? maker(std::move(stream)) : nullptr;
+}
+
 } // namespace
+
+bool TagFile::isOfAHandledFormat(const QString& name) {
+    return makerFor(name) != nullptr;
+}
 
 TagFile::TagFile(std::unique_ptr<TagLib::IOStream> stream) : m_stream(std::move(stream)) {}
 
@@ -83,12 +99,11 @@ TagFile::AllValues TagFile::allValues() {
 // its size in 28 bits. Those of the others (MP4 atoms, ASF objects, Ogg comment fields)
 // have 32 bits.
 bool TagFile::canHold(const TagPicture& picture) const {
-    constexpr qsizetype largestId3v2Tag = 0x0FFFFFFF;
     // The frame's header and fields besides the texts.
     constexpr qsizetype frameOverhead = 64;
     return picture.data.size() + picture.mime.toUtf8().size() + picture.description.toUtf8().size() +
                frameOverhead <=
-           largestId3v2Tag;
+           largestTag;
 }
 
 bool TagFile::isWritable() const {

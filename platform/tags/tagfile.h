@@ -44,6 +44,12 @@ public:
     static std::unique_ptr<TagFile> open(std::unique_ptr<TagLib::IOStream> stream, const QString& formatOf,
                                          ResultCode& result);
 
+    // Whether a file of this name is of a format whose tags are handled, by its extension.
+    static bool isOfAHandledFormat(const QString& name);
+    // No format here is given a larger tag than an ID3v2 tag can be, with its size in 28
+    // bits: a picture that would make one larger is refused.
+    static constexpr qsizetype largestTag = 0x0FFFFFFF;
+
     virtual QList<TagValue> values(Attribute attribute) = 0;
     // The values of every attribute, in the order of allAttributes.
     using AllValues = std::array<QList<TagValue>, attributeCount>;

@@ -82,3 +82,46 @@ TEST(CheckedStream, AReadAfterAChangeSeesTheChange) {
     EXPECT_FALSE(stream.failed());
     EXPECT_EQ(fileBytes(path), file.left(20));
 }
+
+// Reads that find nothing (at the file's end, past it, or of no bytes) give an empty
+// block and leave the stream sound; a block of no bytes has no data to copy into.
+TEST(CheckedStream, AReadThatFindsNothingGivesAnEmptyBlock) {
+    const QString path = testenv::home() + "/stream.bin";
+    writeFile(path, numbered(3000));
+    CheckedStream stream(path);
+
+    const std::pair<long, unsigned long> reads[] = {{3000, 2000}, {3000, 10}, {5000, 4}, {100, 0}, {3000, 0}};
+    for (const auto& [position, length] : reads) {
+        stream.seek(position);
+        EXPECT_TRUE(stream.readBlock(length).isEmpty()) << position << "+" << length;
+        EXPECT_EQ(stream.tell(), position);
+    }
+    EXPECT_FALSE(stream.failed());
+}
+
+// A damaged header may state sizes that reach past the file's end, or that overflow when
+// added: such a change fails at once and leaves the file as it was.
+TEST(CheckedStream, AChangeOfBytesBeyondTheFileFailsAndLeavesItAsItWas) {
+    const QString path = testenv::home() + "/stream.bin";
+    const QByteArray file = numbered(100);
+    const std::pair<unsigned long, unsigned long> ranges[] = {{101, 0},        {50, 51},       {0, 101},
+                                                              {30, 1UL << 62}, {1UL << 62, 1}, {~0UL, 2}};
+    for (const auto& [start, length] : ranges) {
+        for (const bool inserting : {true, false}) {
+            writeFile(path, file);
+            CheckedStream stream(path);
+            if (inserting)
+                stream.insert(TagLib::ByteVector("new bytes"), start, length);
+            else
+                stream.removeBlock(start, length);
+            EXPECT_TRUE(stream.failed()) << start << "+" << length << (inserting ? " insert" : " remove");
+            EXPECT_EQ(fileBytes(path), file) << start << "+" << length << (inserting ? " insert" : " remove");
+        }
+    }
+    // The last byte's range is still the file's.
+    writeFile(path, file);
+    CheckedStream stream(path);
+    stream.removeBlock(99, 1);
+    EXPECT_FALSE(stream.failed());
+    EXPECT_EQ(fileBytes(path), file.left(99));
+}

@@ -40,8 +40,9 @@ TEST(FormatDetailsTest, AWmaTrackNumberIsANumberAndStaysOne) {
 }
 
 // Some writers keep the title, artist and comment also as attributes of the same names,
-// in any case, and some keep only those.
-TEST(FormatDetailsTest, AWmaTitleKeptTwiceIsReadOnceAndWrittenOnce) {
+// in any case, and some keep only those: the copy is read when the description is empty,
+// takes the value written, and goes when the value is deleted.
+TEST(FormatDetailsTest, AWmaTitleKeptTwiceIsReadOnceAndItsCopyFollowsIt) {
     const QString path = copyFixture("blank.wma");
     {
         TagLib::ASF::File file(fileName(path).constData(), false);
@@ -61,11 +62,19 @@ TEST(FormatDetailsTest, AWmaTitleKeptTwiceIsReadOnceAndWrittenOnce) {
 
     ASSERT_EQ(component.ModifyAttribute(path, 0, "Title", "New"), ResultCode::Success);
     ASSERT_EQ(component.ModifyAttribute(path, 1, "Description", "Changed"), ResultCode::Success);
+    {
+        TagLib::ASF::File file(fileName(path).constData(), false);
+        EXPECT_EQ(file.tag()->title(), "New");
+        EXPECT_EQ(file.tag()->comment(), "Changed");
+        EXPECT_EQ(file.tag()->attribute("title").front().toString(), "New");
+        EXPECT_EQ(file.tag()->attribute("Description").front().toString(), "Changed");
+    }
+
+    ASSERT_EQ(component.DeleteAttribute(path, 0, "Title"), ResultCode::Success);
     TagLib::ASF::File file(fileName(path).constData(), false);
-    EXPECT_EQ(file.tag()->title(), "New");
-    EXPECT_EQ(file.tag()->comment(), "Changed");
+    EXPECT_EQ(file.tag()->title(), "");
     EXPECT_FALSE(file.tag()->contains("title"));
-    EXPECT_FALSE(file.tag()->contains("Description"));
+    EXPECT_EQ(file.tag()->comment(), "Changed");
 }
 
 TEST(FormatDetailsTest, AnM4aTrackNumberKeepsItsTrackCount) {
