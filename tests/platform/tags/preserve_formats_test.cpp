@@ -56,13 +56,6 @@ using Items = QList<std::pair<QByteArray, QByteArray>>;
 
 // ---- Vorbis comments and Ogg streams, taken apart by hand.
 
-QByteArray vorbisComment(const QList<QByteArray>& fields) {
-    QByteArray comment = littleEndian(6) + "Varlow" + littleEndian(static_cast<quint32>(fields.size()));
-    for (const QByteArray& field : fields)
-        comment += littleEndian(static_cast<quint32>(field.size())) + field;
-    return comment;
-}
-
 // A comment with fields that TagLib leaves out of its reading (an empty value, a legacy
 // COVERART picture) or changes when it writes a comment afresh (a name in lower case).
 QByteArray commentToKeep(const QList<QByteArray>& more = {}) {
@@ -106,33 +99,6 @@ Items oggItems(const QString& path) {
             items.append({"packet", packet});
     }
     return items;
-}
-
-quint32 oggChecksum(const QByteArray& page) {
-    quint32 crc = 0;
-    for (const char byte : page) {
-        crc ^= static_cast<quint32>(static_cast<uchar>(byte)) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
-// An Ogg stream of these packets, one page each.
-QByteArray oggStream(const QList<QByteArray>& packets) {
-    QByteArray stream;
-    for (int sequence = 0; sequence < packets.size(); ++sequence) {
-        const QByteArray& packet = packets[sequence];
-        QByteArray lacing(packet.size() / 255, '\xFF');
-        lacing += static_cast<char>(packet.size() % 255);
-        const char flags = sequence == 0 ? 0x02 : sequence == packets.size() - 1 ? 0x04 : 0x00;
-        QByteArray page = QByteArray("OggS") + '\0' + flags + QByteArray(8, '\0') + littleEndian(0x56524c57) +
-                          littleEndian(static_cast<quint32>(sequence)) + QByteArray(4, '\0') +
-                          static_cast<char>(lacing.size()) + lacing + packet;
-        qToLittleEndian(oggChecksum(page), page.data() + 22);
-        stream += page;
-    }
-    return stream;
 }
 
 // Ogg Vorbis under the name given, its comment written as it stands.
