@@ -1,5 +1,6 @@
 #include "platform/tags/tagcomponent.h"
 #include "tests/platform/tags/audiopayload.h"
+#include "tests/platform/tags/independentreader.h"
 #include "tests/platform/tags/tagtestsupport.h"
 #include "tests/support/testenv.h"
 
@@ -437,8 +438,10 @@ TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
         const QString path = format.make();
         const Items before = format.items(path);
         ASSERT_FALSE(untouched(before).isEmpty());
+        const IndependentCheck independent(path);
         TagComponent component;
         writeFiveValues(component, path);
+        independent.expectKeptBeside({"Title", "Author", "WM/AlbumTitle", "WM/Year", "WM/TrackNumber"});
 
         const QStringList values = readValues(component, path);
         for (const Written& written : fiveValues)
@@ -453,9 +456,11 @@ TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
     const QString path = vorbisFile("pictures.ogg");
     const auto comment = [&] { return commentItems(oggPackets(fileBytes(path)).value(1).mid(7)); };
     const Items before = comment();
+    const IndependentCheck independent(path);
     TagComponent component;
 
     ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), "Cover"), ResultCode::Success);
+    independent.expectKeptBeside({"WM/Picture"});
     Items expected = before;
     const Items added = comment();
     ASSERT_EQ(added.size(), before.size() + 1);
