@@ -317,7 +317,7 @@ QList<Mutant> mutantsOf(const QString& path, unsigned firstSeed) {
 // ---- The write, in a child process with a deadline.
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr auto deadline = std::chrono::seconds(15);
+constexpr auto deadline = std::chrono::seconds(10);
 #else
 constexpr auto deadline = std::chrono::seconds(5);
 #endif
@@ -356,8 +356,9 @@ QString pictureDigest() {
 }
 
 bool holdsPicture(const IndependentReading& reading) {
+    static const QString digest = pictureDigest();
     return std::any_of(reading.items.begin(), reading.items.end(), [](const IndependentItem& item) {
-        return holdsAttribute(item, {"WM/Picture"}) && item.value.contains(pictureDigest());
+        return holdsAttribute(item, {"WM/Picture"}) && item.value.contains(digest);
     });
 }
 
