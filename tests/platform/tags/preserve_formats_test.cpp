@@ -1,5 +1,6 @@
 #include "platform/tags/tagcomponent.h"
 #include "tests/platform/tags/audiopayload.h"
+#include "tests/platform/tags/independentreader.h"
 #include "tests/platform/tags/tagtestsupport.h"
 #include "tests/support/testenv.h"
 
@@ -58,13 +59,6 @@ using Items = QList<std::pair<QByteArray, QByteArray>>;
 
 // ---- Vorbis comments and Ogg streams, taken apart by hand.
 
-QByteArray vorbisComment(const QList<QByteArray>& fields) {
-    QByteArray comment = littleEndian(6) + "Varlow" + littleEndian(static_cast<quint32>(fields.size()));
-    for (const QByteArray& field : fields)
-        comment += littleEndian(static_cast<quint32>(field.size())) + field;
-    return comment;
-}
-
 // A comment with fields that TagLib leaves out of its reading (an empty value, a legacy
 // COVERART picture) or changes when it writes a comment afresh (a name in lower case).
 QByteArray commentToKeep(const QList<QByteArray>& more = {}) {
@@ -109,33 +103,6 @@ Items oggItems(const QString& path) {
             items.append({"packet", packet});
     }
     return items;
-}
-
-quint32 oggChecksum(const QByteArray& page) {
-    quint32 crc = 0;
-    for (const char byte : page) {
-        crc ^= static_cast<quint32>(static_cast<uchar>(byte)) << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
-// An Ogg stream of these packets, one page each.
-QByteArray oggStream(const QList<QByteArray>& packets) {
-    QByteArray stream;
-    for (int sequence = 0; sequence < packets.size(); ++sequence) {
-        const QByteArray& packet = packets[sequence];
-        QByteArray lacing(packet.size() / 255, '\xFF');
-        lacing += static_cast<char>(packet.size() % 255);
-        const char flags = sequence == 0 ? 0x02 : sequence == packets.size() - 1 ? 0x04 : 0x00;
-        QByteArray page = QByteArray("OggS") + '\0' + flags + QByteArray(8, '\0') + littleEndian(0x56524c57) +
-                          littleEndian(static_cast<quint32>(sequence)) + QByteArray(4, '\0') +
-                          static_cast<char>(lacing.size()) + lacing + packet;
-        qToLittleEndian(oggChecksum(page), page.data() + 22);
-        stream += page;
-    }
-    return stream;
 }
 
 // Ogg Vorbis under the name given, its comment written as it stands.
@@ -494,8 +461,10 @@ TEST(PreserveFormats, WritingFiveValuesKeepsEverythingElseAsItWas) {
         const QString path = format.make();
         const Items before = format.items(path);
         ASSERT_FALSE(untouched(before).isEmpty());
+        const IndependentCheck independent(path);
         TagComponent component;
         writeFiveValues(component, path);
+        independent.expectKeptBeside({"Title", "Author", "WM/AlbumTitle", "WM/Year", "WM/TrackNumber"});
 
         const QStringList values = readValues(component, path);
         for (const Written& written : fiveValues)
@@ -511,9 +480,11 @@ TEST(PreserveFormats, APictureChangeInAVorbisCommentTouchesOnlyThatPicture) {
     const QString path = vorbisFile("pictures.ogg");
     const auto comment = [&] { return commentItems(oggPackets(fileBytes(path)).value(1).mid(7)); };
     const Items before = comment();
+    const IndependentCheck independent(path);
     TagComponent component;
 
     ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), "Cover"), ResultCode::Success);
+    independent.expectKeptBeside({"WM/Picture"});
     Items expected = before;
     const Items added = comment();
     ASSERT_EQ(added.size(), before.size() + 1);

@@ -1,4 +1,5 @@
 #include "platform/tags/tagcomponent.h"
+#include "tests/platform/tags/independentreader.h"
 #include "tests/platform/tags/tagtestsupport.h"
 
 #include <QFile>
@@ -381,6 +382,7 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
             const QByteArray before = fileBytes(path);
             const Id3v2Layout tagBefore = id3v2Of(before);
             const std::map<QString, QByteArray> apeBefore = apeItemsOf(path);
+            const IndependentCheck independent(path);
             TagComponent component;
             const QStringList readBefore = attributesRead(component, path);
             for (const QString& value : c.readsAs)
@@ -434,6 +436,7 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
                     }
                 EXPECT_EQ(framesOtherThan(tagAfter.frames, changedFrames),
                           framesOtherThan(tagBefore.frames, changedFrames));
+                independent.expectKeptBeside(written);
             }
             // Only the new year is left of the date.
             for (const char* part : {"TDAT", "TIME", "TDA", "TIM"})
@@ -450,8 +453,10 @@ TEST(PreserveId3, APictureAddedToAnId3v22TagReadsBack) {
     for (const auto& [picture, mime] : pictures) {
         SCOPED_TRACE(picture);
         const QString path = mp3With(id3v2Tag(2, frame(2, "TT2", text("Old Title"))));
+        const IndependentCheck independent(path);
         TagComponent component;
         ASSERT_EQ(component.AddPicture(path, fixturePath(picture), "Cover"), ResultCode::Success);
+        independent.expectKeptBeside({"WM/Picture"});
 
         EventRecorder events(component);
         ASSERT_EQ(component.ReadPictures(path), ResultCode::Success);
@@ -472,10 +477,12 @@ TEST(PreserveId3, AnUnsynchronisedId3v24TagKeepsItsFramesReadable) {
     QByteArray tag = id3v2Tag(4, frame(4, "TIT2", text("Old Title")) + frame(4, "TPE1", artist));
     tag[5] = '\x80';
     const QString path = mp3With(tag);
+    const IndependentCheck independent(path);
     TagComponent component;
     ASSERT_TRUE(attributesRead(component, path).contains(QString::fromUtf8("Author=Ärtist")));
 
     ASSERT_EQ(writeOne(component, path, fiveWrites[0]), ResultCode::Success);
+    independent.expectKeptBeside({"Title"});
     const QStringList read = attributesRead(component, path);
     EXPECT_TRUE(read.contains(QString::fromUtf8("Author=Ärtist")));
     EXPECT_TRUE(read.contains("Title=" + fiveWrites[0].value));

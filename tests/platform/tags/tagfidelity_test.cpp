@@ -1,4 +1,5 @@
 #include "platform/tags/tagcomponent.h"
+#include "tests/platform/tags/independentreader.h"
 #include "tests/platform/tags/tagtestsupport.h"
 
 #include <QFile>
@@ -104,8 +105,10 @@ TEST(TagFidelity, AnId3v2TagWithAnEmptyFrameIsReadWholeAndNotRewritten) {
 
     // A tag that TagLib reads whole is written as ever.
     const QString whole = mp3With(id3v2Tag(title + artistAndAlbum));
+    const IndependentCheck independent(whole);
     TagComponent component;
     ASSERT_EQ(component.AddAttribute(whole, "WM/Year", "2001"), ResultCode::Success);
+    independent.expectKeptBeside({"WM/Year"});
     EXPECT_EQ(attributesRead(component, whole), titleArtistAlbum + QStringList{"WM/Year=2001"});
 }
 
@@ -155,11 +158,13 @@ TEST(TagFidelity, AYearFrameInAnId3v24TagIsTheYear) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = mp3With(id3v2Tag(c.frames));
+        const IndependentCheck independent(path);
         TagComponent component;
         EXPECT_TRUE(attributesRead(component, path).contains(QString("WM/Year=") + c.year));
 
         const int year = indexOf(component, path, "WM/Year");
         ASSERT_EQ(component.ModifyAttribute(path, year, "WM/Year", "2010"), ResultCode::Success);
+        independent.expectKeptBeside({"WM/Year"});
         EXPECT_TRUE(attributesRead(component, path).contains("WM/Year=2010"));
         EXPECT_EQ(fileBytes(path)[3], 4);
     }
@@ -169,6 +174,7 @@ TEST(TagFidelity, AYearFrameInAnId3v24TagIsTheYear) {
 // it into the ID3v2 tag and leaves the other fields where they were.
 TEST(TagFidelity, Id3v1FieldsFillWhatTheId3v2TagLacks) {
     const QString path = mp3With(id3v2Tag(textFrame("TIT2", "New Title", 3), 3), id3v1Tag());
+    const IndependentCheck independent(path);
     TagComponent component;
     EXPECT_EQ(attributesRead(component, path),
               QStringList({"Title=New Title", "Author=Old Artist", "WM/AlbumTitle=Old Album", "WM/Genre=Rock",
@@ -179,6 +185,7 @@ TEST(TagFidelity, Id3v1FieldsFillWhatTheId3v2TagLacks) {
     ASSERT_EQ(component.DeleteAttribute(path, indexOf(component, path, "WM/Genre"), "WM/Genre"),
               ResultCode::Success);
     ASSERT_EQ(component.AddAttribute(path, "WM/AlbumTitle", "Second Album"), ResultCode::Success);
+    independent.expectKeptBeside({"Author", "WM/Genre", "WM/AlbumTitle"});
 
     EXPECT_EQ(attributesRead(component, path),
               QStringList({"Title=New Title", "Author=New Artist", "WM/AlbumTitle=Old Album",
@@ -204,8 +211,10 @@ TEST(TagFidelity, AWriteFillsNoEmptyId3v1Field) {
     id3v1.replace(33, 30, QByteArray(30, '\0')); // no artist
     const QString path =
         mp3With(id3v2Tag(textFrame("TIT2", "New Title", 3) + textFrame("TPE1", "Someone", 3), 3), id3v1);
+    const IndependentCheck independent(path);
     TagComponent component;
     ASSERT_EQ(component.AddAttribute(path, "WM/AlbumTitle", "Second Album"), ResultCode::Success);
+    independent.expectKeptBeside({"WM/AlbumTitle"});
 
     TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
     ASSERT_TRUE(file.hasID3v1Tag());

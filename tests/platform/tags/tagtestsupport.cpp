@@ -4,6 +4,7 @@
 #include "tests/support/testenv.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
@@ -38,6 +39,49 @@ QByteArray fileBytes(const QString& path) {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+namespace {
+
+QByteArray littleEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 oggChecksum(const QByteArray& page) {
+    quint32 crc = 0;
+    for (const char byte : page) {
+        crc ^= static_cast<quint32>(static_cast<uchar>(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+} // namespace
+
+QByteArray vorbisComment(const QList<QByteArray>& fields) {
+    QByteArray comment = littleEndian(6) + "Varlow" + littleEndian(static_cast<quint32>(fields.size()));
+    for (const QByteArray& field : fields)
+        comment += littleEndian(static_cast<quint32>(field.size())) + field;
+    return comment;
+}
+
+QByteArray oggStream(const QList<QByteArray>& packets) {
+    QByteArray stream;
+    for (int sequence = 0; sequence < packets.size(); ++sequence) {
+        const QByteArray& packet = packets[sequence];
+        QByteArray lacing(packet.size() / 255, '\xFF');
+        lacing += static_cast<char>(packet.size() % 255);
+        const char flags = sequence == 0 ? 0x02 : sequence == packets.size() - 1 ? 0x04 : 0x00;
+        QByteArray page = QByteArray("OggS") + '\0' + flags + QByteArray(8, '\0') + littleEndian(0x56524c57) +
+                          littleEndian(static_cast<quint32>(sequence)) + QByteArray(4, '\0') +
+                          static_cast<char>(lacing.size()) + lacing + packet;
+        qToLittleEndian(oggChecksum(page), page.data() + 22);
+        stream += page;
+    }
+    return stream;
 }
 
 AudioCheck audioOf(const QString& path) {

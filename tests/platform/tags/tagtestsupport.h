@@ -48,6 +48,12 @@ QString fixturePath(const QString& name);
 QByteArray fileBytes(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// A Vorbis comment of these fields ("NAME=value"), as a codec's header packet holds it
+// after its own signature.
+QByteArray vorbisComment(const QList<QByteArray>& fields);
+// An Ogg stream of one codec: these packets, one page each, their checksums right.
+QByteArray oggStream(const QList<QByteArray>& packets);
+
 // Every attribute the component reads from the file, as "name=value".
 QStringList attributesRead(tags::TagComponent& component, const QString& path);
 

@@ -1,4 +1,5 @@
 #include "platform/tags/tagcomponent.h"
+#include "tests/platform/tags/independentreader.h"
 #include "tests/platform/tags/tagtestsupport.h"
 #include "tests/support/testenv.h"
 
@@ -179,9 +180,11 @@ TEST(TagWrites, TheFileKeepsItsPermissionsAndALinkStaysALink) {
     QDir().mkpath(linkFolder);
     const QString link = linkFolder + "/link.mp3";
     ASSERT_TRUE(QFile::link(path, link));
+    const IndependentCheck independent(path);
 
     TagComponent component;
     ASSERT_EQ(component.AddAttribute(link, "Title", "Through the link"), ResultCode::Success);
+    independent.expectKeptBeside({"Title"});
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
