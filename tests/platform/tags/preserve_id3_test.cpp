@@ -382,7 +382,6 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
             const QByteArray before = fileBytes(path);
             const Id3v2Layout tagBefore = id3v2Of(before);
             const std::map<QString, QByteArray> apeBefore = apeItemsOf(path);
-            const IndependentCheck independent(path);
             TagComponent component;
             const QStringList readBefore = attributesRead(component, path);
             for (const QString& value : c.readsAs)
@@ -396,6 +395,7 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
                 EXPECT_TRUE(fileBytes(path) == before);
                 return;
             }
+            const IndependentCheck independent(path);
             QStringList written;
             QList<QByteArray> changedFrames;
             QStringList changedItems;
