@@ -16,9 +16,12 @@
 
 namespace {
 
+const QString besidePrefix = QStringLiteral(".");
+const QString besideSuffix = QStringLiteral(".part");
+
 // Where a file is written before it takes its name: a hidden name beside it.
 QString besideName(const QFileInfo& file) {
-    return file.path() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".part");
+    return file.path() + u'/' + besidePrefix + file.fileName() + besideSuffix;
 }
 
 // Renames `from` over `to`, whatever file had that name before.
@@ -43,6 +46,14 @@ CoverBatch::~CoverBatch() {
         QFile::remove(list.written);
     for (const Staged& cover : covers)
         QFile::remove(cover.written);
+}
+
+bool CoverBatch::isLeftover(const QString& name) {
+    if (name.size() <= besidePrefix.size() + besideSuffix.size() || !name.startsWith(besidePrefix) ||
+        !name.endsWith(besideSuffix))
+        return false;
+    const QString written = name.sliced(besidePrefix.size()).chopped(besideSuffix.size());
+    return written == QStringLiteral(".hidden") || FolderCovers::isCoverName(written);
 }
 
 bool CoverBatch::add(const QString& path, const QByteArray& picture) {

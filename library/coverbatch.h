@@ -18,7 +18,7 @@
 // `commit` waits until all those files are on the disk, gives them their names (the
 // ".hidden" files first) and waits until the names are on the disk. So a crash never
 // leaves a half-written cover, or ".hidden", under its name: only the hidden file written
-// beside it, which the next walk that writes that cover writes over.
+// beside it, which the next walk of its folder removes (isLeftover).
 class CoverBatch {
 public:
     CoverBatch();
@@ -39,6 +39,10 @@ public:
     // Every cover written takes its name, hidden, durably. Returns the covers added that
     // could not be written or made durable: they are left out.
     QStringList commit();
+
+    // Whether a folder's entry `name` is a file written beside a cover, or a ".hidden",
+    // by a walk that never came to its commit.
+    static bool isLeftover(const QString& name);
 
 private:
     struct Staged {

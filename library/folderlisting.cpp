@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace folderlisting {
@@ -25,6 +26,22 @@ Entry::Kind kindOf(const QByteArray& folder, QByteArrayView name, unsigned char 
     return S_ISREG(info.st_mode) ? Entry::Kind::File : Entry::Kind::Other;
 }
 
+// A name in upper case one character for one, as the old platform's file system compared
+// names: no character takes the longer form a language would give it ("ß" stays "ß").
+QString upperCase(const QString& name) {
+    QString upper;
+    upper.reserve(name.size());
+    for (const uint character : name.toUcs4())
+        upper.append(QStringView(QChar::fromUcs4(QChar::toUpper(character))));
+    return upper;
+}
+
+struct Listed {
+    QString key; // the name in upper case
+    QByteArray bytes;
+    Entry entry;
+};
+
 } // namespace
 
 std::optional<std::vector<Entry>> list(const QString& folder) {
@@ -32,12 +49,20 @@ std::optional<std::vector<Entry>> list(const QString& folder) {
     if (!path.endsWith('/')) path += '/';
     const std::unique_ptr<DIR, DirCloser> dir(opendir(path.constData()));
     if (!dir) return std::nullopt;
-    std::vector<Entry> entries;
+    std::vector<Listed> listed;
     while (const dirent* found = readdir(dir.get())) {
         const QByteArrayView raw(found->d_name);
-        if (!raw.isValidUtf8()) continue;
-        entries.push_back({QString::fromUtf8(raw), kindOf(path, raw, found->d_type)});
+        Entry entry{QString::fromUtf8(raw), kindOf(path, raw, found->d_type), raw.isValidUtf8()};
+        listed.push_back({upperCase(entry.name), raw.toByteArray(), std::move(entry)});
     }
+    std::sort(listed.begin(), listed.end(), [](const Listed& one, const Listed& other) {
+        if (const int order = QString::compare(one.key, other.key); order != 0) return order < 0;
+        return one.bytes < other.bytes;
+    });
+    std::vector<Entry> entries;
+    entries.reserve(listed.size());
+    for (Listed& each : listed)
+        entries.push_back(std::move(each.entry));
     return entries;
 }
 

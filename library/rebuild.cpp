@@ -27,29 +27,6 @@ const KeptTable keptTables[] = {{QStringLiteral("Settings"), settings::copyFrom}
                                 {QStringLiteral("Playlist"), playlists::copyFrom},
                                 {QStringLiteral("AlbumPlaylist"), playlists::copyAlbumPlaylistsFrom}};
 
-// Removes the scratch file and its journal unless the file has become the library. A
-// journal that a rebuild stopped midway left behind would otherwise be played back into
-// the new scratch file.
-class ScratchFile {
-public:
-    explicit ScratchFile(const QString& path) : path(path) { remove(); }
-    ~ScratchFile() {
-        if (!kept) remove();
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    void keep() { kept = true; }
-
-    const QString path;
-
-private:
-    void remove() const {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
-    }
-    bool kept = false;
-};
-
 std::filesystem::path onDisk(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -84,24 +61,27 @@ std::optional<int> rowCount(db::Database& library, const QString& table) {
     return ok ? std::optional<int>(rows) : std::nullopt;
 }
 
-// Fills the scratch file from the library and checks that every kept row arrived. The
-// scratch file is no library until it is renamed, and a rebuild stopped midway leaves one
-// that the next rebuild removes: its writes are neither journalled on disk nor waited
-// for, and the whole file is made durable once, before the rename.
-std::optional<QString> fill(const QString& scratch, db::Database& old, const QString& library) {
+// The kept tables copied from the library into the new file, checked to have arrived
+// whole; with `again`, those it holds already are dropped first. The new file is no
+// library until it is renamed, and one that a rebuild stopped midway left is removed by
+// the next: its writes are neither journalled on disk nor waited for, and the whole file
+// is made durable once, before the rename.
+std::optional<QString> copyKeptTables(const QString& file, db::Database& old, const QString& library,
+                                      bool again) {
     QString error;
-    auto fresh = db::Database::OpenDatabase(scratch, &error);
+    auto fresh = db::Database::OpenDatabase(file, &error);
     if (!fresh) return error;
     if (!fresh->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"), &error) ||
         !fresh->Execute(QStringLiteral("PRAGMA synchronous = OFF"), &error))
         return error;
     for (const auto& [table, copyFrom] : keptTables) {
+        if (again && !fresh->Execute(QStringLiteral("DROP TABLE ") + table, &error)) return error;
         if (!fresh->Execute(copyFrom(library), &error)) return error;
         const std::optional<int> before = rowCount(old, table);
         if (!before || before != rowCount(*fresh, table))
             return QStringLiteral("The table %1 did not arrive whole in the new library.").arg(table);
     }
-    if (rowCount(*fresh, QStringLiteral("Song")) != 0)
+    if (!again && rowCount(*fresh, QStringLiteral("Song")) != 0)
         return QStringLiteral("The rebuild template holds tracks.");
     return std::nullopt;
 }
@@ -116,26 +96,48 @@ std::optional<QString> syncToDisk(const QString& path, int flags = 0) {
 
 } // namespace
 
-std::optional<QString> replaceLibrary(const QString& library, const QString& rebuildTemplate) {
-    const QString target = QFileInfo(library).canonicalFilePath();
+NewLibrary::NewLibrary(const QString& library) : library(library) {}
+
+NewLibrary::~NewLibrary() {
+    if (!swapped && !file.isEmpty()) remove();
+}
+
+// The journal goes too: one that a rebuild stopped midway left behind would otherwise be
+// played back into the next new file.
+void NewLibrary::remove() const {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+std::optional<QString> NewLibrary::make(const QString& rebuildTemplate) {
+    target = QFileInfo(library).canonicalFilePath();
     if (target.isEmpty()) return QStringLiteral("Could not find file '%1'.").arg(library);
     QString error;
     auto old = db::Database::OpenDatabase(target, &error);
     if (!old) return error;
     if (!old->Updatable()) return QStringLiteral("The library file %1 is read-only.").arg(target);
+    // Held for writing while its tables are copied, so that they arrive as they were at one moment.
     if (!old->Execute(QStringLiteral("BEGIN IMMEDIATE"), &error)) return error;
+    file = QFileInfo(target).dir().filePath(QStringLiteral("temp.dat"));
+    remove();
+    if (std::optional<QString> failure = copyTemplate(rebuildTemplate, file)) return failure;
+    QFile::setPermissions(file, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+    return copyKeptTables(file, *old, target, false);
+}
 
-    ScratchFile scratch(QFileInfo(target).dir().filePath(QStringLiteral("temp.dat")));
-    if (const std::optional<QString> failure = copyTemplate(rebuildTemplate, scratch.path)) return failure;
-    QFile::setPermissions(scratch.path, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
-    if (const std::optional<QString> failure = fill(scratch.path, *old, target)) return failure;
-    if (const std::optional<QString> failure = syncToDisk(scratch.path)) return failure;
+std::optional<QString> NewLibrary::swapIn() {
+    QString error;
+    auto old = db::Database::OpenDatabase(target, &error);
+    if (!old) return error;
+    if (!old->Execute(QStringLiteral("BEGIN IMMEDIATE"), &error)) return error;
+    if (std::optional<QString> failure = copyKeptTables(file, *old, target, true)) return failure;
+    if (std::optional<QString> failure = syncToDisk(file)) return failure;
 
     std::error_code renamed;
-    std::filesystem::rename(onDisk(scratch.path), onDisk(target), renamed);
+    std::filesystem::rename(onDisk(file), onDisk(target), renamed);
     if (renamed)
         return QStringLiteral("The new library could not take the old one's place: %1").arg(causeOf(renamed));
-    scratch.keep();
+    swapped = true;
     // The rename itself lasts once the folder is on the disk; the library is whole either way.
     syncToDisk(QFileInfo(target).path(), O_DIRECTORY);
     // Only now does the old file let the writers who waited for it go on: they find it

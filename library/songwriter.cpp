@@ -4,6 +4,7 @@
 #include "tables/song.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -16,8 +17,9 @@ constexpr std::size_t batchSize = 100;
 } // namespace
 
 // The library as the writing thread holds it: opened with the first batch.
-struct SongWriter::Target {
+struct SongWriter::Writing {
     QString path;
+    Target target = Target::Library;
     std::unique_ptr<db::Database> library;
     std::unique_ptr<db::Recordset> songs;
     int saved = 0;
@@ -30,6 +32,10 @@ struct SongWriter::Target {
     bool open() {
         if (!songs) {
             library = db::Database::OpenDatabase(path);
+            if (library && target == Target::NewLibrary) {
+                library->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+                library->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+            }
             // No row is read: the recordset serves only to add rows.
             songs = library ? library->OpenRecordset(songs::noRowToAdd()) : nullptr;
         }
@@ -61,12 +67,24 @@ struct SongWriter::Target {
         return songs->Update();
     }
 
-    void write(const std::vector<scanrules::SongFields>& rows) {
+    void rename(const CoverRename& cover) {
+        auto rows = library->OpenRecordset(
+            songs::folderTracksNaming(cover.rootPath, cover.displayName, cover.albumArt));
+        for (; rows && !rows->eof(); rows->MoveNext()) {
+            rows->Edit();
+            rows->setField(QStringLiteral("AlbumArt"), cover.cover);
+            rows->Update();
+        }
+    }
+
+    void write(const std::vector<scanrules::SongFields>& rows, const std::vector<CoverRename>& renames) {
         if (!open()) return;
         const bool inTransaction = library->BeginTrans();
         int added = 0;
         for (const scanrules::SongFields& row : rows)
             added += save(row) ? 1 : 0;
+        for (const CoverRename& cover : renames)
+            rename(cover);
         if (!inTransaction || library->CommitTrans()) {
             saved += added;
             return;
@@ -75,8 +93,9 @@ struct SongWriter::Target {
     }
 };
 
-SongWriter::SongWriter(const QString& libraryPath) : target(std::make_shared<Target>()) {
-    target->path = libraryPath;
+SongWriter::SongWriter(const QString& libraryPath, Target target) : writing(std::make_shared<Writing>()) {
+    writing->path = libraryPath;
+    writing->target = target;
     pool.setMaxThreadCount(1);
     batch.reserve(batchSize);
 }
@@ -91,12 +110,17 @@ void SongWriter::add(scanrules::SongFields row) {
     if (batch.size() >= batchSize && pool.activeThreadCount() == 0) flush();
 }
 
+void SongWriter::renameCover(const QString& rootPath, const QString& displayName, const QString& albumArt,
+                             const QString& cover) {
+    renames.push_back({rootPath, displayName, albumArt, cover});
+}
+
 void SongWriter::flush() {
-    if (batch.empty()) return;
-    pool.start([target = target, rows = std::move(batch)]() mutable {
-        target->write(rows);
-        const std::lock_guard lock(target->doneLock);
-        target->done.push_back(std::move(rows));
+    if (batch.empty() && renames.empty()) return;
+    pool.start([writing = writing, rows = std::move(batch), renames = std::exchange(renames, {})]() mutable {
+        writing->write(rows, renames);
+        const std::lock_guard lock(writing->doneLock);
+        writing->done.push_back(std::move(rows));
     });
     batch = {};
     batch.reserve(batchSize);
@@ -105,8 +129,8 @@ void SongWriter::flush() {
 void SongWriter::freeWritten() {
     std::vector<std::vector<scanrules::SongFields>> written;
     {
-        const std::lock_guard lock(target->doneLock);
-        written.swap(target->done);
+        const std::lock_guard lock(writing->doneLock);
+        written.swap(writing->done);
     }
 }
 
@@ -114,6 +138,6 @@ int SongWriter::finish() {
     flush();
     pool.waitForDone();
     freeWritten();
-    target->close();
-    return target->saved;
+    writing->close();
+    return writing->saved;
 }

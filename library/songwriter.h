@@ -14,12 +14,19 @@
 // order they were added.
 class SongWriter {
 public:
-    explicit SongWriter(const QString& libraryPath);
+    // A new library that becomes the library only once it is whole is written without
+    // waiting for the disk: whoever puts it in place makes it durable first.
+    enum class Target { Library, NewLibrary };
+    SongWriter(const QString& libraryPath, Target target);
     ~SongWriter();
     SongWriter(const SongWriter&) = delete;
     SongWriter& operator=(const SongWriter&) = delete;
 
     void add(scanrules::SongFields row);
+    // The rows of the album `displayName` in the folder `rootPath` added so far that name
+    // `albumArt` name `cover` instead.
+    void renameCover(const QString& rootPath, const QString& displayName, const QString& albumArt,
+                     const QString& cover);
     // Hands the rows added so far to the writing thread now, without waiting for them.
     void flush();
     // Writes what is left and waits until every row is in; returns the number of rows
@@ -27,10 +34,17 @@ public:
     int finish();
 
 private:
-    struct Target;
+    struct Writing;
+    struct CoverRename {
+        QString rootPath;
+        QString displayName;
+        QString albumArt;
+        QString cover;
+    };
     void freeWritten();
 
     std::vector<scanrules::SongFields> batch;
-    std::shared_ptr<Target> target; // touched by the writing thread only, until finish()
-    QThreadPool pool;               // one thread: batches are written in turn
+    std::vector<CoverRename> renames; // applied after the batch's rows
+    std::shared_ptr<Writing> writing; // touched by the writing thread only, until finish()
+    QThreadPool pool;                 // one thread: batches are written in turn
 };

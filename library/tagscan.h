@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/scanrules.h"
+#include "library/songwriter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/tags/resultcode.h"
@@ -31,7 +32,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTextBrowser;
-class SongWriter;
 namespace db {
 class Database;
 class Recordset;
@@ -207,6 +207,10 @@ public:
     long entryCount = 0; // folder entries visited
     long pictureCount = 0;
     bool hasPicture = false;
+    // What the walk passed over: folders it could not list, and folders and audio files
+    // whose names are not UTF-8.
+    long unreadableFolders = 0;
+    long unnamedEntries = 0;
 
     // Reading a file's tags into the boxes; the result code of the read.
     tags::ResultCode ReadTags(const QString& sFileName);
@@ -360,11 +364,13 @@ private:
     std::array<QWidget*, 6> unboundBoxes() const;
 
     // The walk.
-    long catalogueFolder(const QString& typed, const QString& patterns);
+    long catalogueFolder(const QString& typed, const QString& patterns, const QString& library,
+                         SongWriter::Target target);
+    void removeLeftover(const QString& folder, const QString& name);
     void catalogue(const QString& folder, const QString& name, FolderCovers& covers);
     QString coverFor(const scanrules::SongFields& row, FolderCovers& covers);
     QString folderPicture(const QString& folder);
-    void nameFolderPictures(const QStringList& unwrittenCovers);
+    void nameFolderPictures(const QStringList& unwrittenCovers, const QString& libraryFile);
     void afterEntry();
     void showProgress();
     bool readableFolder(const QString& folder);

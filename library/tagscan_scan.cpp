@@ -11,6 +11,7 @@
 #include "library/folderlisting.h"
 #include "library/rebuild.h"
 #include "library/songwriter.h"
+#include "platform/db/database.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/label.h"
 #include "platform/media/player.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <functional>
 #include <future>
 #include <utility>
 #include <vector>
@@ -84,15 +87,29 @@ void enable(std::initializer_list<QWidget*> controls, bool enabled) {
         control->setEnabled(enabled);
 }
 
-// Rebuilds the library on a worker thread while the windows take their new state: the
-// main window shows locked at once, and stays drawn while a slow disk writes.
-std::optional<QString> rebuildWhileShowing() {
-    QFutureWatcher<std::optional<QString>> rebuilt;
-    rebuilt.setFuture(QtConcurrent::run(rebuild::replaceLibrary, app::dbpathvar,
-                                        shell::assetPath(QStringLiteral("tracks.bak"))));
-    while (!rebuilt.isFinished())
+// Does `work` (a step of the rebuild) on a worker thread while the windows take their new
+// state: the main window shows locked at once, and stays drawn while a slow disk writes.
+std::optional<QString> whileShowing(std::function<std::optional<QString>()> work) {
+    QFutureWatcher<std::optional<QString>> done;
+    done.setFuture(QtConcurrent::run(std::move(work)));
+    while (!done.isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return rebuilt.result();
+    return done.result();
+}
+
+// How many entries a walk passed over, and why, as the end of its status; "" for none.
+QString passedOverText(long unreadableFolders, long unnamed) {
+    QStringList reasons;
+    if (unreadableFolders > 0)
+        reasons
+            << (unreadableFolders == 1
+                    ? QStringLiteral("1 folder that could not be read")
+                    : QStringLiteral("%1 folders that could not be read").arg(grouped(unreadableFolders)));
+    if (unnamed > 0)
+        reasons << (unnamed == 1 ? QStringLiteral("1 name that is not UTF-8")
+                                 : QStringLiteral("%1 names that are not UTF-8").arg(grouped(unnamed)));
+    return reasons.isEmpty() ? QString()
+                             : QStringLiteral(" - Passed over: ") + reasons.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -163,25 +180,37 @@ void tagscan::cmdSelectFile_Click() {
     std::future<LibraryCounts> counts;
     {
         const Walk guard(*this);
-        app::stopmedia();
-        if (const auto failure = rebuildWhileShowing()) {
+        const auto failed = [&](const QString& failure) {
             Text3->setText(QStringLiteral("Status: Ready"));
             enable(startControls, true);
             prompts::MsgBox(
                 QStringLiteral("Varlow could not rebuild its music library, so the library was left as "
                                "it was:\n\n") +
-                    *failure,
+                    failure,
                 prompts::vbExclamation, app::apptitle, this);
+        };
+        app::stopmedia();
+        // The walk fills a new library, which takes the library's place only once it is whole.
+        rebuild::NewLibrary library(app::dbpathvar);
+        const QString rebuildTemplate = shell::assetPath(QStringLiteral("tracks.bak"));
+        if (const auto failure = whileShowing([&] { return library.make(rebuildTemplate); })) {
+            failed(*failure);
             return;
         }
         Text5->setText(QStringLiteral("Commenced: ") + QTime::currentTime().toString(Qt::TextDate));
         QElapsedTimer clock;
         clock.start();
         Text3->setText(QStringLiteral("Searching..."));
-        const long saved = catalogueFolder(folder, QStringLiteral("*.mp3;*.wma; *.ogg"));
+        const long saved = catalogueFolder(folder, QStringLiteral("*.mp3;*.wma; *.ogg"), library.path(),
+                                           SongWriter::Target::NewLibrary);
+        if (const auto failure = whileShowing([&] { return library.swapIn(); })) {
+            failed(*failure);
+            return;
+        }
         const double seconds = std::round(static_cast<double>(clock.elapsed()) / 10.0) / 100.0;
         Text5->setText(QStringLiteral("Time taken: ") + app::timeformat(seconds) + u's');
-        Text3->setText(QStringLiteral("Library complete - Tracks catalogued: ") + grouped(trackCount));
+        Text3->setText(QStringLiteral("Library complete - Tracks catalogued: ") + grouped(trackCount) +
+                       passedOverText(unreadableFolders, unnamedEntries));
         // The counts are read on a thread of their own while the main window rebuilds on
         // the new library.
         counts = std::async(std::launch::async, countLibrary);
@@ -221,11 +250,12 @@ void tagscan::Command20_Click() {
         QElapsedTimer clock;
         clock.start();
         Label17->setCaption(QStringLiteral("Please wait - updating Library..."));
-        const long saved = catalogueFolder(folder, QStringLiteral("*.mp3;*.wma"));
+        const long saved = catalogueFolder(folder, QStringLiteral("*.mp3;*.wma"), app::dbpathvar,
+                                           SongWriter::Target::Library);
         Label17->setCaption(QStringLiteral("Update complete - tracks catalogued: ") + grouped(trackCount) +
                             QStringLiteral(" - Time taken: ") +
                             QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 2) +
-                            QStringLiteral("  seconds"));
+                            QStringLiteral("  seconds") + passedOverText(unreadableFolders, unnamedEntries));
         reportUnsaved(saved);
     }
     forms::get<form1>().libraryChanged();
@@ -284,8 +314,10 @@ void tagscan::reportUnsaved(long saved) {
         prompts::vbExclamation, app::apptitle, this);
 }
 
-// The walk of one search, with the scan state set up for it; the number of rows saved.
-long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
+// The walk of one search into the library file `library`, with the scan state set up for
+// it; the number of rows saved.
+long tagscan::catalogueFolder(const QString& typed, const QString& patterns, const QString& library,
+                              SongWriter::Target target) {
     // The library keeps full paths: a folder typed relative to wherever the program was
     // started would name other files, or none, after a start from elsewhere.
     const QString folder =
@@ -294,8 +326,10 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     scanPattern = patterns;
     trackCount = 0;
     entryCount = 0;
+    unreadableFolders = 0;
+    unnamedEntries = 0;
     visitedFolders.clear();
-    writer = std::make_unique<SongWriter>(app::dbpathvar);
+    writer = std::make_unique<SongWriter>(library, target);
     newCovers = std::make_unique<CoverBatch>();
     clearPicture();
     progressClock.start();
@@ -308,31 +342,49 @@ long tagscan::catalogueFolder(const QString& typed, const QString& patterns) {
     newCovers.reset();
     const long saved = writer->finish();
     writer.reset();
-    nameFolderPictures(unwritten);
+    nameFolderPictures(unwritten, library);
     return saved;
 }
 
-// Depth first, each folder's entries in the order the file system gives them; folders
-// whose names begin with "." are left out, and a folder reached again through a link is
-// not walked twice.
+// Depth first, each folder's entries in name order; folders whose names begin with "."
+// are left out, and a folder reached again through a link is not walked twice. What a
+// walk killed midway left in a folder goes as the walk passes it.
 void tagscan::SearchForFiles(const QString& sRoot) {
     const auto id = folderlisting::folderId(sRoot);
     if (!id || !visitedFolders.insert(*id).second) return;
     const auto entries = folderlisting::list(sRoot);
-    if (!entries) return;
+    if (!entries) {
+        ++unreadableFolders;
+        return;
+    }
     FolderCovers covers(sRoot, *entries);
     for (const folderlisting::Entry& entry : *entries) {
-        if (entry.kind == folderlisting::Entry::Kind::Folder) {
-            if (!entry.name.startsWith(u'.')) SearchForFiles(sRoot + entry.name + u'/');
-        } else if (entry.kind == folderlisting::Entry::Kind::File) {
-            if (scanrules::MatchSpec(entry.name, scanPattern))
+        const bool folder = entry.kind == folderlisting::Entry::Kind::Folder;
+        const bool file = entry.kind == folderlisting::Entry::Kind::File;
+        if (folder && !entry.name.startsWith(u'.')) {
+            if (entry.named)
+                SearchForFiles(sRoot + entry.name + u'/');
+            else
+                ++unnamedEntries;
+        } else if (file && scanrules::MatchSpec(entry.name, scanPattern)) {
+            if (entry.named)
                 catalogue(sRoot, entry.name, covers);
-            else if (entry.name.startsWith(u'.'))
-                tags::SideCopy::removeLeftover(sRoot, entry.name); // a tag write killed midway
+            else
+                ++unnamedEntries;
+        } else if (file && entry.named && entry.name.startsWith(u'.')) {
+            removeLeftover(sRoot, entry.name);
         }
         afterEntry();
     }
     newCovers->folderDone(sRoot);
+}
+
+// A hidden file that a tag write, or a walk, killed midway left behind.
+void tagscan::removeLeftover(const QString& folder, const QString& name) {
+    if (CoverBatch::isLeftover(name))
+        QFile::remove(folder + name);
+    else
+        tags::SideCopy::removeLeftover(folder, name);
 }
 
 void tagscan::catalogue(const QString& folder, const QString& name, FolderCovers& covers) {
@@ -354,15 +406,23 @@ void tagscan::catalogue(const QString& folder, const QString& name, FolderCovers
 
 // The album's cover: its cover file in the folder, else the file's tag picture written as
 // that cover file (hidden, so that the folder-picture rule of the folder's other albums
-// passes it over), else (when asked for) the folder's first picture, else none.
+// passes it over), else (when asked for) the folder's first picture, else none. A cover
+// file written from a later track's tag is named by the album's tracks of the folder
+// catalogued before it too, so that the album shows its cover whichever track the picture
+// is in.
 QString tagscan::coverFor(const scanrules::SongFields& row, FolderCovers& covers) {
     if (QString existing = covers.coverOf(row.displayName); !existing.isEmpty()) return existing;
     const QString coverName = FolderCovers::coverName(row.displayName);
     if (!coverData.isEmpty() && newCovers->add(row.rootPath + coverName, coverData)) {
         covers.add(coverName);
-        return row.rootPath + coverName;
+        const QString cover = row.rootPath + coverName;
+        if (const std::optional<QString> named = covers.takeLeftWithout(row.displayName); named && writer)
+            writer->renameCover(row.rootPath, row.displayName, *named, cover);
+        return cover;
     }
-    return folderPicture(row.rootPath);
+    const QString picture = folderPicture(row.rootPath);
+    covers.leftWithout(row.displayName, picture);
+    return picture;
 }
 
 // The folder's first picture when the walk is asked for one, else none; File1 lists the folder.
@@ -374,9 +434,9 @@ QString tagscan::folderPicture(const QString& folder) {
 // The rows that name a cover the walk could not write name what they would have named
 // without it. Seldom more than a few: a folder that takes no new file is found before its
 // covers are written.
-void tagscan::nameFolderPictures(const QStringList& unwrittenCovers) {
+void tagscan::nameFolderPictures(const QStringList& unwrittenCovers, const QString& libraryFile) {
     if (unwrittenCovers.isEmpty()) return;
-    auto library = app::openLibrary();
+    auto library = db::Database::OpenDatabase(libraryFile);
     if (!library) return;
     const bool inTransaction = library->BeginTrans();
     for (const QString& cover : unwrittenCovers) {

@@ -190,6 +190,11 @@ QString trackRankOfQueue(const QString& path) {
 QString tracksNamingCover(const QString& cover) {
     return QStringLiteral("SELECT AlbumArt FROM Song where AlbumArt = ") + quoted(cover);
 }
+QString folderTracksNaming(const QString& rootPath, const QString& album, const QString& albumArt) {
+    return QStringLiteral("SELECT AlbumArt FROM Song where RootPath = ") + quoted(rootPath) +
+           QStringLiteral(" and DisplayName = ") + quoted(album) + QStringLiteral(" and AlbumArt = ") +
+           quoted(albumArt);
+}
 QString trackToDelete(const QString& path) {
     return byPath(QStringLiteral("SELECT Title"), path);
 }

@@ -69,6 +69,9 @@ QString trackToDelete(const QString& path);      // library only
 QString trackFileToDelete(const QString& path);  // file too
 // The tracks whose `AlbumArt` is `cover`: a scan gives them another when it could not write it.
 QString tracksNamingCover(const QString& cover);
+// The scan: the album's tracks of one folder that name `albumArt`, catalogued before the
+// track whose tag picture became the album's cover.
+QString folderTracksNaming(const QString& rootPath, const QString& album, const QString& albumArt);
 // One row by its ID.
 QString rowById(const QString& id);
 

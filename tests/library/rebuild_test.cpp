@@ -1,19 +1,27 @@
 #include "tests/library/scannertest.h"
 
 #include "app/form1.h"
+#include "app/modules.h"
 #include "library/tagscan.h"
 #include "platform/db/database.h"
 #include "platform/prompts/prompts.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -74,6 +82,10 @@ protected:
         return prompter->prompts().empty() ? QString() : prompter->prompts().back().text;
     }
     QString dataFolder() const { return QFileInfo(libraryPath()).path(); }
+    QList<QStringList> kept() const {
+        return rows(QStringLiteral("SELECT * FROM Settings")) +
+               rows(QStringLiteral("SELECT * FROM Playlist"));
+    }
     QStringList dataFiles() const {
         return QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
@@ -252,5 +264,127 @@ TEST_F(Rebuild, AStaleScratchJournalGoesWithTheScratchFile) {
     EXPECT_EQ(setting(QStringLiteral("v14")), QStringLiteral("Shuffle"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Playlist")), QList<QStringList>{{"3000"}});
     EXPECT_EQ(rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>{{"ok"}});
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tracks.dat")});
+}
+
+namespace {
+
+const char* const killedLibrary = "VARLOW_KILLED_SCAN_LIBRARY";
+const char* const killedMusic = "VARLOW_KILLED_SCAN_MUSIC";
+
+// Every file below `folder` whose name passes `keep`.
+QStringList filesBelow(const QString& folder, const std::function<bool(const QString&)>& keep) {
+    QStringList found;
+    QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString path = each.next();
+        if (keep(each.fileName())) found << path;
+    }
+    return found;
+}
+
+} // namespace
+
+// The scan that the test below starts in a process of its own, and kills: alone, it has
+// nothing to do.
+TEST_F(Rebuild, ScanOfAnotherProcess) {
+    if (qEnvironmentVariableIsEmpty(killedLibrary)) GTEST_SKIP() << "started by AKilledRebuild...";
+    startWithOneTrack();
+    app::dbpathvar = qEnvironmentVariable(killedLibrary);
+    scanPage(qEnvironmentVariable(killedMusic)).cmdSelectFile_Click();
+}
+
+// A rebuild killed at any moment leaves the old library or the new one, whole: its rows
+// all there, its kept tables, the covers it names; the next scan completes and clears
+// what the killed ones left.
+TEST_F(Rebuild, AKilledRebuildLeavesTheOldLibraryOrTheNewWhole) {
+    constexpr int albums = 12, tracks = 5;
+    const QByteArray red = picture(Qt::red);
+    for (int album = 0; album < albums; ++album)
+        for (int track = 1; track <= tracks; ++track)
+            makeTrack(music(QStringLiteral("Album %1/0%2.mp3").arg(album).arg(track)),
+                      {{QStringLiteral("Author"), QStringLiteral("Band")},
+                       {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Album %1").arg(album)}},
+                      track == 1 ? QList<QByteArray>{red} : QList<QByteArray>{});
+    startWithOneTrack();
+    setSetting(QStringLiteral("v14"), QStringLiteral("Shuffle"));
+    setSetting(QStringLiteral("Article"), 0); // as a finished scan stores it
+    manyPlaylistRows(50);
+    const QList<QStringList> before = kept();
+    const QString scratch = dataFolder() + QStringLiteral("/temp.dat");
+    const auto isCover = [](const QString& name) {
+        return name.startsWith(QStringLiteral("ZZZ_")) || name == QStringLiteral(".hidden");
+    };
+    const auto isPart = [](const QString& name) { return name.endsWith(QStringLiteral(".part")); };
+    const auto expectWhole = [&] {
+        EXPECT_EQ(rows(QStringLiteral("PRAGMA integrity_check")), QList<QStringList>{{"ok"}});
+        const QString count = rows(QStringLiteral("SELECT count(*) FROM Song")).value(0).value(0);
+        EXPECT_TRUE(count == QStringLiteral("1") || count == QString::number(albums * tracks))
+            << count.toStdString();
+        for (const QStringList& cover : rows(QStringLiteral("SELECT DISTINCT AlbumArt FROM Song")))
+            EXPECT_TRUE(cover[0] == QStringLiteral("No Picture") || QFile::exists(cover[0]))
+                << cover[0].toStdString();
+        EXPECT_EQ(kept(), before);
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(killedLibrary), libraryPath());
+    environment.insert(QString::fromLatin1(killedMusic), music());
+    // A child killed leaves its own folders where this test's go.
+    const QString childFolders = testenv::home() + QStringLiteral("/children");
+    QDir().mkpath(childFolders);
+    environment.insert(QStringLiteral("TMPDIR"), childFolders);
+    // The scan of another process on the old library: the time from the making of its new
+    // library to the new library's taking the old one's place, or the scan killed
+    // `killAfter` milliseconds after the making.
+    const QByteArray old = bytesOf(libraryPath());
+    const auto runScan = [&](std::optional<int> killAfter) {
+        writeFile(libraryPath(), old);
+        QFile::remove(scratch);
+        for (const QString& cover : filesBelow(music(), isCover))
+            QFile::remove(cover);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Rebuild.ScanOfAnotherProcess")});
+        EXPECT_TRUE(child.waitForStarted());
+        const auto waitWhile = [&child](const std::function<bool()>& condition) {
+            while (condition() && child.state() != QProcess::NotRunning)
+                child.waitForFinished(1);
+        };
+        waitWhile([&] { return !QFile::exists(scratch); });
+        QElapsedTimer clock;
+        clock.start();
+        if (killAfter) {
+            waitWhile([&] { return clock.elapsed() < *killAfter; });
+            child.kill();
+        } else {
+            waitWhile([&] { return QFile::exists(scratch); });
+        }
+        const auto elapsed = static_cast<int>(clock.elapsed());
+        child.waitForFinished(30000); // false when it has ended already
+        EXPECT_EQ(child.state(), QProcess::NotRunning);
+        if (!killAfter) EXPECT_EQ(child.exitCode(), 0);
+        return elapsed;
+    };
+
+    const int span = runScan(std::nullopt);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Song")),
+              QList<QStringList>{{QString::number(albums * tracks)}});
+    for (int kill = 0; kill < 8; ++kill) {
+        const int after = static_cast<int>(QRandomGenerator::global()->bounded(span + 1));
+        SCOPED_TRACE(
+            QStringLiteral("killed %1 ms into a rebuild of %2 ms").arg(after).arg(span).toStdString());
+        runScan(after);
+        expectWhole();
+    }
+
+    scanPage(music()).cmdSelectFile_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Song")),
+              QList<QStringList>{{QString::number(albums * tracks)}});
+    expectWhole();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Song WHERE AlbumArt = 'No Picture'")),
+              QList<QStringList>{{"0"}});
+    EXPECT_EQ(filesBelow(music(), isPart), QStringList());
     EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("tracks.dat")});
 }

@@ -3,15 +3,17 @@
 #include "app/form1.h"
 #include "library/tagscan.h"
 #include "platform/forms/label.h"
+#include "tests/support/testenv.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
-#include <QSet>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -46,24 +48,9 @@ protected:
     }
 };
 
-// The walk as it is meant to go, by Qt's own listing in the file system's order: the
-// files named in `catalogued`, depth first.
-void expectedWalk(const QString& folder, const QSet<QString>& catalogued, QStringList& paths,
-                  QSet<QString>& seen) {
-    if (seen.contains(QFileInfo(folder).canonicalFilePath())) return;
-    seen.insert(QFileInfo(folder).canonicalFilePath());
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(
-             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        const QFileInfo entry(folder + name);
-        if (entry.isDir() && !name.startsWith(u'.'))
-            expectedWalk(folder + name + u'/', catalogued, paths, seen);
-        else if (entry.isFile() && catalogued.contains(name))
-            paths << folder + name;
-    }
-}
-
-TEST_F(Walk, EveryPatternDepthFirstInTheFileSystemsOrder) {
+// Each folder's entries in name order as the old platform listed them: letters compared in
+// upper case ("_" after "Z"), names that differ only in case by their bytes.
+TEST_F(Walk, EveryPatternDepthFirstInNameOrder) {
     const QString root = music() + u'/';
     makeTrack(root + QStringLiteral("a.mp3"), {{QStringLiteral("Title"), QStringLiteral("Song A")},
                                                {QStringLiteral("Author"), QStringLiteral("Band")},
@@ -96,18 +83,20 @@ TEST_F(Walk, EveryPatternDepthFirstInTheFileSystemsOrder) {
     tagscan& scanner = rescan(music());
 
     // What the full rescan's patterns take, whatever the letter case and the blank before
-    // "*.ogg"; not the picture, the notes, the pipe, the file Qt cannot name, nor what lies
-    // below ".dot".
-    const QSet<QString> catalogued = {QStringLiteral(".hidden.mp3"), QStringLiteral("B.MP3"),
-                                      QStringLiteral("a.mp3"),       QStringLiteral("c.Wma"),
-                                      QStringLiteral("d.ogg"),       QStringLiteral("e.mp3"),
-                                      QStringLiteral("f.mp3")};
-    QStringList expected;
-    QSet<QString> seen;
-    expectedWalk(root, catalogued, expected, seen);
-    ASSERT_EQ(expected.size(), 7);
+    // "*.ogg"; not the picture, the notes, the pipe, the file whose name is not UTF-8, nor
+    // what lies below ".dot". The folder "sub" is walked once, first as "alias".
+    const QStringList expected = {root + QStringLiteral(".hidden.mp3"),
+                                  root + QStringLiteral("a.mp3"),
+                                  root + QStringLiteral("alias/deeper/f.mp3"),
+                                  root + QStringLiteral("alias/e.mp3"),
+                                  root + QStringLiteral("B.MP3"),
+                                  root + QStringLiteral("c.Wma"),
+                                  root + QStringLiteral("d.ogg")};
     EXPECT_EQ(column(QStringLiteral("Path")), expected);
     EXPECT_EQ(scanner.trackCount, 7);
+    EXPECT_EQ(
+        scanner.Text3->text(),
+        QStringLiteral("Library complete - Tracks catalogued: 7 - Passed over: 1 name that is not UTF-8"));
     EXPECT_EQ(column(QStringLiteral("ID")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")}));
@@ -186,27 +175,54 @@ TEST_F(Walk, CoverRules) {
     EXPECT_EQ(QDir(music(QStringLiteral("long"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
-// An album whose first tracks carry no picture gets its cover file from the first that
-// does, and every track of the album walked after that one names it; the tracks walked
-// before it have none (no folder picture is asked for).
-TEST_F(Walk, TheTracksAfterAnAlbumsFirstTagPictureNameTheCoverItMade) {
-    const Tags album = {{QStringLiteral("Author"), QStringLiteral("Band")},
-                        {QStringLiteral("WM/AlbumTitle"), QStringLiteral("Late")}};
-    const QString withPicture = music(QStringLiteral("late/pictured.mp3"));
-    makeTrack(withPicture, album, {picture(Qt::red)});
-    for (int track = 1; track <= 6; ++track)
-        makeTrack(music(QStringLiteral("late/%1.mp3").arg(track)), album);
+TEST_F(Walk, NamesInTheOldPlatformsOrder) {
+    for (const char* name : {"b.mp3", "a.mp3", "A.mp3", "_x.mp3", "Z.mp3", "\u00e4.mp3", "M/1.mp3"})
+        makeTrack(music(QString::fromUtf8(name)));
 
-    rescan(music(), false);
+    rescan(music());
 
-    const QString cover = music(QStringLiteral("late/ZZZ_Band - Late.jpg"));
-    ASSERT_TRUE(QFile::exists(cover));
-    bool coverMade = false;
-    for (const QStringList& row : rows(QStringLiteral("SELECT Path, AlbumArt FROM Song ORDER BY ID"))) {
-        coverMade = coverMade || row[0] == withPicture;
-        EXPECT_EQ(row[1], coverMade ? cover : QStringLiteral("No Picture")) << row[0].toStdString();
+    QStringList expected;
+    for (const char* name : {"A.mp3", "a.mp3", "b.mp3", "M/1.mp3", "Z.mp3", "_x.mp3", "\u00e4.mp3"})
+        expected << music(QString::fromUtf8(name));
+    EXPECT_EQ(column(QStringLiteral("Path")), expected);
+}
+
+// A first scan gives every track of an album the cover that its tag picture makes,
+// whichever track carries the picture: the tracks catalogued before that one, and those
+// given the folder's picture meanwhile, name it too; another album of the folder keeps what
+// it had.
+TEST_F(Walk, EveryTrackOfAnAlbumNamesTheCoverOfItsPicturedTrack) {
+    const QByteArray red = picture(Qt::red);
+    const auto album = [](const QString& artist, const QString& name) {
+        return Tags{{QStringLiteral("Author"), artist}, {QStringLiteral("WM/AlbumTitle"), name}};
+    };
+    const struct {
+        const char* folder;
+        int pictured; // the track whose tag holds the picture
+    } albums[] = {{"first", 1}, {"middle", 3}, {"last", 6}};
+    for (const auto& [folder, pictured] : albums)
+        for (int track = 1; track <= 6; ++track)
+            makeTrack(music(QStringLiteral("%1/0%2.mp3").arg(folder).arg(track)),
+                      album(QStringLiteral("Band"), QString::fromLatin1(folder)),
+                      track == pictured ? QList<QByteArray>{red} : QList<QByteArray>{});
+    // Amid the tracks of "middle": a folder of another album, another album's track and a
+    // picture that the tracks before the pictured one take meanwhile.
+    makeTrack(music(QStringLiteral("middle/02b/1.mp3")),
+              album(QStringLiteral("Band"), QStringLiteral("Inner")));
+    makeTrack(music(QStringLiteral("middle/02c.mp3")),
+              album(QStringLiteral("Else"), QStringLiteral("Other")));
+    writeFile(music(QStringLiteral("middle/art.jpg")), picture(Qt::gray));
+
+    rescan(music(), true);
+
+    for (const auto& [folder, pictured] : albums) {
+        SCOPED_TRACE(folder);
+        const QString cover = music(QStringLiteral("%1/ZZZ_Band - %1.jpg").arg(folder));
+        EXPECT_EQ(bytesOf(cover), red);
+        EXPECT_EQ(albumArt(QStringLiteral("Band - ") + QString::fromLatin1(folder)), QStringList(6, cover));
     }
-    EXPECT_TRUE(coverMade);
+    EXPECT_EQ(albumArt(QStringLiteral("Band - Inner")), QStringList{QStringLiteral("No Picture")});
+    EXPECT_EQ(albumArt(QStringLiteral("Else - Other")), QStringList{music(QStringLiteral("middle/art.jpg"))});
 }
 
 // The cover file the scan writes for one album is hidden the way file managers hide files,
@@ -312,6 +328,90 @@ TEST_F(Walk, TipsChangeAsTheCountGrows) {
 }
 
 } // namespace
+
+// A walk killed before its covers took their names leaves the files written beside them;
+// the next walk of the folder removes them, and nothing else of the kind.
+TEST_F(Walk, WhatAKilledWalkWroteBesideItsCoversGoesWhenTheScanPassesItsFolder) {
+    makeTrack(music(QStringLiteral("album/1.mp3")));
+    const QStringList left = {QStringLiteral(".ZZZ_Band - Album.jpg.part"), QStringLiteral("..hidden.part")};
+    const QStringList kept = {QStringLiteral(".notes.part"), QStringLiteral(".ZZZ_Band.png.part"),
+                              QStringLiteral(".zzz_Band - Album.jpg.part"), QStringLiteral(".part")};
+    for (const QString& name : left + kept)
+        writeFile(music(QStringLiteral("album/") + name), QByteArray("partial"));
+
+    rescan(music());
+
+    EXPECT_EQ(QDir(music(QStringLiteral("album"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({kept[1], kept[0], kept[3], kept[2], QStringLiteral("1.mp3")}));
+}
+
+// A file that is not what its name says costs a bounded read: a large file named as music
+// that holds none is catalogued, without tags, at once.
+TEST_F(Walk, AHugeFileThatHoldsNoMusicIsCataloguedAtOnce) {
+    const QByteArray smallId3v2Tag = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0');
+    const struct {
+        const char* name;
+        QByteArray head;
+    } files[] = {{"zeros.mp3", {}}, {"tagged.mp3", smallId3v2Tag}, {"zeros.wma", {}}, {"zeros.ogg", {}}};
+    constexpr qint64 size = 2LL << 30;
+    for (const auto& [name, head] : files) {
+        const QString path = music(QStringLiteral("huge/")) + QString::fromLatin1(name);
+        writeFile(path, head);
+        ASSERT_TRUE(QFile::resize(path, size)) << name; // sparse: no room taken on the disk
+    }
+    startWithOneTrack();
+    tagscan& scanner = forms::get<tagscan>();
+    scanner.textpath2->setText(music(QStringLiteral("huge")));
+    QElapsedTimer clock;
+    clock.start();
+
+    scanner.Command20_Click();
+
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Title, Artist FROM Song WHERE ID > 1 ORDER BY Title")),
+              (QList<QStringList>{{QStringLiteral("tagged"), QStringLiteral("No Artist Specified")},
+                                  {QStringLiteral("zeros"), QStringLiteral("No Artist Specified")},
+                                  {QStringLiteral("zeros"), QStringLiteral("No Artist Specified")}}));
+}
+
+// Folders the walk cannot read, and names it cannot make a path of, are passed over and
+// told of in the status.
+TEST_F(Walk, WhatTheWalkPassesOverIsTold) {
+    makeTrack(music(QStringLiteral("open/1.mp3")));
+    makeTrack(music(QStringLiteral("locked/1.mp3")));
+    makeTrack(music(QStringLiteral("locked too/1.mp3")));
+    for (const char* locked : {"locked", "locked too"})
+        ASSERT_EQ(::chmod(QFile::encodeName(music(QString::fromLatin1(locked))).constData(), 0300), 0);
+    // Names Qt cannot give, so the test makes and removes them itself: a folder and an MP3
+    // file are passed over, a text file is no music and does not count.
+    const QByteArray root = QFile::encodeName(music()) + '/';
+    const QByteArray folder = root + "caf\xe9", mp3 = root + "open/caf\xe9.mp3",
+                     text = root + "open/caf\xe9.txt";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    for (const QByteArray& file : {mp3, text})
+        ::close(::open(file.constData(), O_CREAT | O_WRONLY, 0644));
+    const auto removeInvalid = qScopeGuard([&] {
+        ::rmdir(folder.constData());
+        ::unlink(mp3.constData());
+        ::unlink(text.constData());
+    });
+    startWithOneTrack();
+    // The ordinary user writes the library as a user who owns it does.
+    ASSERT_EQ(::chown(QFile::encodeName(libraryPath()).constData(), testenv::AsOrdinaryUser::user(), -1), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(libraryPath()).path()).constData(), 0777), 0);
+    tagscan& scanner = scanPage(music());
+
+    {
+        const testenv::AsOrdinaryUser user;
+        scanner.cmdSelectFile_Click();
+    }
+
+    EXPECT_EQ(
+        scanner.Text3->text(),
+        QStringLiteral("Library complete - Tracks catalogued: 1 - Passed over: 2 folders that could not be "
+                       "read, 2 names that are not UTF-8"));
+    EXPECT_EQ(column(QStringLiteral("Path")), QStringList{music(QStringLiteral("open/1.mp3"))});
+}
 
 // A tag write killed midway leaves its copy, hidden, beside the file: the scan removes it
 // when the file is still there, and leaves every other hidden file alone.

@@ -379,6 +379,10 @@ QList<SqlText> sqlTexts(const QString& libraryPath) {
          editAll("AlbumArt", simonRoot + "zzz_new's.jpg"),
          "SELECT Distinct AlbumArt FROM Song where DisplayName = '" + SqlQuote(simonAlbum) + "'",
          {simonRoot + "zzz_new's.jpg"}},
+        // The scan's cover goes to the album's tracks of the folder that named what it replaces.
+        {songs::folderTracksNaming(annRoot, annAlbum, annArt), {annArt, annArt, annArt}},
+        {songs::folderTracksNaming(annRoot, annAlbum, songs::noPicture), {}},
+        {songs::folderTracksNaming(simonRoot, annAlbum, annArt), {}},
 
         // Scanner: the data control, the task set-ups, delete, genre, rename, cover.
         {songs::everyRow(),
