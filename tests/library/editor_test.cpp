@@ -364,9 +364,10 @@ TEST_F(Editor, EveryHeadingFitsItsColumn) {
     tagscan& editor = openEditor(QStringLiteral("The Band - Live"));
     const QHeaderView* header = editor.grid->horizontalHeader();
     for (int column = 0; column < editor.grid->columnCount(); ++column)
-        if (!editor.grid->isColumnHidden(column))
+        if (!editor.grid->isColumnHidden(column)) {
             EXPECT_GE(editor.grid->columnWidth(column), header->sectionSizeHint(column))
                 << editor.grid->horizontalHeaderItem(column)->text().toStdString();
+        }
 }
 
 // A disk without room for the rewritten file is named as the cause, as the scanner names

@@ -364,7 +364,9 @@ TEST_F(Rebuild, AKilledRebuildLeavesTheOldLibraryOrTheNewWhole) {
         const auto elapsed = static_cast<int>(clock.elapsed());
         child.waitForFinished(30000); // false when it has ended already
         EXPECT_EQ(child.state(), QProcess::NotRunning);
-        if (!killAfter) EXPECT_EQ(child.exitCode(), 0);
+        if (!killAfter) {
+            EXPECT_EQ(child.exitCode(), 0);
+        }
         return elapsed;
     };
 

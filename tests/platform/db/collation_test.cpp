@@ -485,7 +485,7 @@ TEST(TextCollation, TheArtistIndexKeepsEveryOrderOfTheArtistsRows) {
          {songs::topArtists(), songs::artistsByPlays(), QStringLiteral("SELECT DISTINCT Artist FROM Song"),
           QStringLiteral("SELECT Artist, count(*) FROM Song GROUP BY Artist")})
         EXPECT_EQ(rowsAsIs(current, sql), rowsAsIs(previous, sql)) << qPrintable(sql);
-    for (const QString& artist : {"abba", "zed", "EL"}) {
+    for (const char* artist : {"abba", "zed", "EL"}) {
         const std::vector<double> draws = {0.7, 0.2, 0.9, 0.4};
         vbrandom::script(draws);
         const QStringList fromCurrent = rowsAsIs(current, songs::randomCoverOf(artist));

@@ -143,8 +143,9 @@ TEST(NoCase, OneTotalOrderOverTextsThatFoldComposeAndDecompose) {
             ASSERT_EQ(order[i][j], -order[j][i]) << qPrintable(texts[i] + " vs " + texts[j]);
             if (order[i][j] > 0) continue;
             for (size_t k = 0; k < n; ++k) {
-                if (order[j][k] <= 0)
+                if (order[j][k] <= 0) {
                     ASSERT_LE(order[i][k], 0) << qPrintable(texts[i] + " <= " + texts[j] + " <= " + texts[k]);
+                }
             }
         }
     }
