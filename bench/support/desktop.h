@@ -80,8 +80,8 @@ inline bool untilShown(QWidget& widget, const std::function<bool()>& showsResult
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
-            // The paint of the result ends within this event's delivery, the window's
-            // backing store sent to the server with it; the loop ends after that.
+            // The loop ends once the paint pass this event belongs to is over, the
+            // window's backing store sent to the server at its end.
             if (event->type() == QEvent::Paint && acted && !painted && showsResult()) {
                 painted = true;
                 loop.quit();
