@@ -4,9 +4,11 @@
 // page forward repainted, and (e) decoding the covers of the page shown, at the size the
 // window decodes them and on the worker threads as the window does. The rebuild is held
 // against the same work done plainly, the album query and the page's decoding ((a) + (e));
-// the page forward against its decoding. The passes of the five alternate, each at least
-// half a second; the ratios come last. Plain SQLite reads a copy of the rows whose schema
-// names its own NOCASE, as it refuses the library's collation.
+// the page forward against its decoding. The window is shown on an X server, and (c) and
+// (d) end when the server has drawn what the window painted. The passes of the five
+// alternate, each at least half a second; each figure is the median of the passes with
+// their range, and the ratios, taken round by round, come last. Plain SQLite reads a copy
+// of the rows whose schema names its own NOCASE, as it refuses the library's collation.
 #include "app/form1.h"
 #include "app/modules.h"
 #include "platform/db/database.h"
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     const auto rebuild = bench::timed([&main] {
         main.unloader();
         main.repaint();
+        bench::syncWithScreen();
     });
     const auto page = [&main] {
         // The walk through the pages starts again before it runs out of albums.
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
         clock.start();
         main.Image3_Click();
         main.repaint();
+        bench::syncWithScreen();
         return clock.nsecsElapsed() / 1e9;
     };
     const auto decode = [&main] {
@@ -127,20 +131,21 @@ int main(int argc, char** argv) {
                 files, [side](const QString& file) { return forms::LoadImage(file, QSize(side, side)); });
         return clock.nsecsElapsed() / 1e9;
     };
-    const std::vector<double> seconds = bench::interleaved(rounds, {query, lister, rebuild, page, decode});
+    const std::vector<bench::Passes> seconds =
+        bench::interleaved(rounds, {query, lister, rebuild, page, decode});
     const QStringList shown = shownCovers(main);
     std::printf("page shown: %lld distinct covers in %d slots\n",
                 static_cast<long long>(QSet<QString>(shown.begin(), shown.end()).size()), main.X);
 
-    std::printf("(a) album query, plain SQLite: %8.1f ms\n", 1000 * seconds[0]);
-    std::printf("(b) albumlister:               %8.1f ms\n", 1000 * seconds[1]);
-    std::printf("(c) unloader, repainted:       %8.1f ms\n", 1000 * seconds[2]);
-    std::printf("(d) page forward, repainted:   %8.1f ms\n", 1000 * seconds[3]);
-    std::printf("(e) decode the page's covers:  %8.1f ms\n", 1000 * seconds[4]);
-    const double rebuildRatio = seconds[2] / (seconds[0] + seconds[4]);
-    const double pageRatio = seconds[3] / seconds[4];
-    std::printf("(c)/((a)+(e)) = %.2f (target <= %.1f)\n", rebuildRatio, allowedRebuild);
-    std::printf("(d)/(e) = %.2f (target <= %.1f)\n", pageRatio, allowedPage);
+    std::printf("(a) album query, plain SQLite: %s\n", bench::milliseconds(seconds[0], 1).c_str());
+    std::printf("(b) albumlister:               %s\n", bench::milliseconds(seconds[1], 1).c_str());
+    std::printf("(c) unloader, repainted:       %s\n", bench::milliseconds(seconds[2], 1).c_str());
+    std::printf("(d) page forward, repainted:   %s\n", bench::milliseconds(seconds[3], 1).c_str());
+    std::printf("(e) decode the page's covers:  %s\n", bench::milliseconds(seconds[4], 1).c_str());
+    const bench::Passes rebuildRatio = seconds[2] / (seconds[0] + seconds[4]);
+    const bench::Passes pageRatio = seconds[3] / seconds[4];
+    std::printf("(c)/((a)+(e)) = %s (target <= %.1f)\n", bench::ratio(rebuildRatio).c_str(), allowedRebuild);
+    std::printf("(d)/(e) = %s (target <= %.1f)\n", bench::ratio(pageRatio).c_str(), allowedPage);
     forms::reset();
-    return rebuildRatio <= allowedRebuild && pageRatio <= allowedPage ? 0 : 1;
+    return rebuildRatio.median() <= allowedRebuild && pageRatio.median() <= allowedPage ? 0 : 1;
 }

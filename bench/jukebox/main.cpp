@@ -1,5 +1,6 @@
-// Times random play and the top-100 list on the benchmark library (100,000 tracks in
-// 10,000 albums) in a 1920×1080 main window on show, the player on the virtual clock:
+// Times random play and the top-100 list on a library of 1,000,000 tracks in 100,000
+// albums (kept beside this program between runs), in a main window shown on an X server,
+// the player on the virtual clock:
 // (a) 1,000 random picks (RandomSub: the pick, the album's query, its cover shown large,
 //     the track list and the track started);
 // (b) the same albums' query ("SELECT path, AlbumArt, Title, Skip FROM Song where
@@ -7,15 +8,19 @@
 //     pick does;
 // (c) the same albums' covers decoded with plain Qt at the large cover's size, the other
 //     work a pick cannot leave out;
-// (d) the top-100 list's fill (20,000 tracks counted);
+// (d) the top-100 list as the user meets it: from the click on "Play Top 100 Songs" to the
+//     list painted with its hundred tracks and drawn by the server (the grid rebuilt for
+//     the playlist mode within it), against an absolute target;
 // (e) its query with plain SQLite, reading the rows the list takes through the library's
-//     index on Rank, as the fill does.
-// The picks' passes alternate with their query's and decoding's; the fill's passes alternate
-// with its query's, each running for half a second or more. Each side's best pass counts.
+//     index on Rank, for comparison.
+// The picks' passes alternate with their query's and decoding's; the click's passes
+// alternate with its query's, each running for half a second or more. Each figure is the
+// median of the passes with their range.
 //
 // Usage: bench_jukebox <program folder>   (scripts/bench-jukebox runs it)
 #include "app/form1.h"
 #include "app/modules.h"
+#include "platform/db/database.h"
 #include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
 #include "platform/media/clockbackend.h"
@@ -27,10 +32,12 @@
 #include "bench/support/library.h"
 #include "bench/support/paired.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <sqlite3.h>
@@ -43,9 +50,22 @@ namespace {
 constexpr int picks = 1000;
 constexpr int passes = 5;
 constexpr int queryRounds = 4; // (b) goes over the picked albums this many times a pass
+constexpr int albums = 100000;
+constexpr double allowedTop100 = 0.25; // seconds from the click to the list on screen
 
 double seconds(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e9;
+}
+
+// The library of a million tracks, one in five played up to 60 times, kept beside this
+// program; false when it cannot be made.
+bool keptLibrary(const QString& library) {
+    const QString kept = QFileInfo(library).path();
+    return bench::keptLibrary(library, [&kept](const QString& file) {
+        return bench::makeLibrary(file, bench::keptCovers(kept + QStringLiteral("/covers")), albums) &&
+               db::Database::OpenDatabase(file)->Execute(
+                   QStringLiteral("UPDATE Song SET Rank = (ID * 7919) % 60 + 1 WHERE ID % 5 = 0"));
+    });
 }
 
 // One album's tracks as the pick reads them, on the library opened for the query.
@@ -109,84 +129,72 @@ int main(int argc, char** argv) {
     media::setBackendFactory([] { return std::make_unique<media::ClockBackend>(); });
     prompts::installScripted();
 
-    const QString dataFolder = desktop.home() + QStringLiteral("/Documents/Varlow");
-    QDir().mkpath(dataFolder);
-    const QString library = dataFolder + QStringLiteral("/tracks.dat");
-    QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
-    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
-    if (!bench::buildLibrary(library, bench::writeCovers(desktop.home()))) {
+    const QString kept =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/jukebox-library/tracks.dat");
+    const QString library = desktop.library();
+    QDir().mkpath(QFileInfo(library).path());
+    if (!keptLibrary(kept) || !QFile::copy(kept, library)) {
         std::fprintf(stderr, "could not build the library\n");
         return 1;
     }
-    // One track in five has been played, up to 60 times.
-    db::Database::OpenDatabase(library)->Execute(
-        QStringLiteral("UPDATE Song SET Rank = (ID * 7919) % 60 + 1 WHERE ID % 5 = 0"));
-    std::printf("library: %d tracks in %d albums, %d of them played\n",
-                bench::albumCount * bench::tracksPerAlbum, bench::albumCount,
-                bench::albumCount * bench::tracksPerAlbum / 5);
+    QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner);
+    std::printf("library: %d tracks in %d albums, %d of them played\n", albums * bench::tracksPerAlbum,
+                albums, albums * bench::tracksPerAlbum / 5);
 
     form1& main = forms::get<form1>();
     main.show();
-    QApplication::processEvents();
+    bench::waitForExposure(main);
     main.Mode = QStringLiteral("Shuffle");
 
-    double pick = 1e12;
-    double raw = 1e12;
-    double decode = 1e12;
+    bench::Passes pick, raw, decode;
     int checksum = 0;
     for (int pass = 0; pass < passes; ++pass) {
-        QStringList albums;
+        QStringList picked;
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < picks; ++i) {
             main.RandomSub();
-            albums << main.LblPlaying->Caption();
+            picked << main.LblPlaying->Caption();
         }
-        pick = std::min(pick, seconds(clock));
+        pick.figures.push_back(seconds(clock));
         QApplication::processEvents();
 
         clock.restart();
         for (int round = 0; round < queryRounds; ++round)
-            for (const QString& album : albums)
+            for (const QString& album : picked)
                 checksum += rawAlbumQuery(album);
-        raw = std::min(raw, seconds(clock) / queryRounds);
+        raw.figures.push_back(seconds(clock) / queryRounds);
 
         QStringList covers;
-        for (const QString& album : albums)
+        for (const QString& album : picked)
             covers << albumArt(album);
         const QSize shown = main.ImagePic->size();
         clock.restart();
         for (const QString& cover : covers)
             checksum += rawCover(cover, shown);
-        decode = std::min(decode, seconds(clock));
+        decode.figures.push_back(seconds(clock));
     }
-    const bench::Paired fills =
-        bench::paired(passes, bench::timed([&] { checksum += rawTop100(library); }), [&main] {
-            QElapsedTimer clock;
-            clock.start();
-            main.top100fill();
-            const double filled = seconds(clock);
-            QApplication::processEvents();
-            return filled;
-        });
+    const bench::Paired top100 = bench::paired(
+        passes, bench::timed([&] { checksum += rawTop100(library); }), bench::timed([&main] {
+            bench::untilShown(
+                *main.SongsTidy->viewport(), [&main] { return main.SongsTidy->ListCount() == 100; },
+                [&main] { main.mnutop100->trigger(); });
+        }));
     if (main.SongsTidy->ListCount() != 100 || checksum == 0) {
         std::fprintf(stderr, "the top-100 list holds %d entries\n", main.SongsTidy->ListCount());
         return 1;
     }
 
-    std::printf("(a) %d random picks:         %8.1f ms (%.2f ms a pick)\n", picks, pick * 1000, pick);
-    std::printf("(b) their albums' query:       %8.1f ms\n", raw * 1000);
-    std::printf("(c) their covers decoded:      %8.1f ms\n", decode * 1000);
-    std::printf("(d) a top-100 fill:            %8.2f ms\n", fills.ours * 1000);
-    std::printf("(e) its query:                 %8.2f ms\n", fills.baseline * 1000);
-    const double pickRatio = pick / raw;
-    const double sameWorkRatio = pick / (raw + decode);
-    const double fillRatio = fills.ratio();
-    std::printf(
-        "(a)/(b) = %.2f (no target: a pick also decodes its cover, which the query alone does not)\n",
-        pickRatio);
-    std::printf("(a)/((b)+(c)) = %.2f (target <= 3)\n", sameWorkRatio);
-    std::printf("(d)/(e) = %.2f (target <= 2)\n", fillRatio);
+    std::printf("(a) %d random picks:         %s\n", picks, bench::milliseconds(pick, 1).c_str());
+    std::printf("(b) their albums' query:       %s\n", bench::milliseconds(raw, 1).c_str());
+    std::printf("(c) their covers decoded:      %s\n", bench::milliseconds(decode, 1).c_str());
+    std::printf("(d) top 100, click to painted: %s\n", bench::milliseconds(top100.ours, 1).c_str());
+    std::printf("(e) its query, plain SQLite:   %s\n", bench::milliseconds(top100.baseline, 2).c_str());
+    const bench::Passes sameWorkRatio = pick / (raw + decode);
+    std::printf("(a)/(b) = %s (no target: a pick also decodes its cover, which the query alone does not)\n",
+                bench::ratio(pick / raw).c_str());
+    std::printf("(a)/((b)+(c)) = %s (target <= 3)\n", bench::ratio(sameWorkRatio).c_str());
+    std::printf("(d) = %.0f ms (target <= %.0f ms)\n", top100.ours.median() * 1000, allowedTop100 * 1000);
     forms::reset();
-    return sameWorkRatio <= 3 && fillRatio <= 2 ? 0 : 1;
+    return sameWorkRatio.median() <= 3 && top100.ours.median() <= allowedTop100 ? 0 : 1;
 }

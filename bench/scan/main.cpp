@@ -1,13 +1,16 @@
 // Times the scanner's "SCAN" against its limit, at 5,000 and 20,000 MP3 files, as a new
 // user meets it and as later rescans do: the first scan of a fresh copy of the tree, which
 // writes the albums' cover files, and the full rescan of a tree that has them. Each runs
-// with the scanner and main windows shown, from the click to the main window rebuilt on the
-// new library. The limit is a plain TagLib loop that lists the same tree and reads each
-// file's tags as MPEG::File reads them without audio properties (title, artist, album,
-// genre, year, track, comment and the first picture). For the first scan both sides read
-// a fresh copy, made and synced before their timed part, so both meet files that were just
-// written out. The passes of the two alternate, the limit's first, each at least half a
-// second; the ratios come last, and the exit status is 1 when one misses its target.
+// with the scanner and main windows shown on an X server, from the click on "SCAN" to the
+// status line painted with "Library complete - Tracks catalogued: …" and drawn by the
+// server (the main window rebuilt on the new library within it). The limit is a plain
+// TagLib loop that lists the same tree and reads each file's tags as MPEG::File reads them
+// without audio properties (title, artist, album, genre, year, track, comment and the
+// first picture). For the first scan both sides read a fresh copy, made and synced before
+// their timed part, so both meet files that were just written out. The passes of the two
+// alternate, the limit's first, each at least half a second; each figure is the median of
+// the passes with their range, the ratios come last, and the exit status is 1 when a
+// ratio's median misses its target.
 //
 // Usage: bench_scan <program folder> <trees>   (scripts/bench-scan makes the trees and runs it)
 #include "app/form1.h"
@@ -23,11 +26,13 @@
 #include "bench/support/desktop.h"
 #include "bench/support/paired.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWindow>
 
 #include <taglib/attachedpictureframe.h>
@@ -46,7 +51,7 @@ namespace {
 constexpr int rescanRounds = 5;
 constexpr int firstScanRounds = 3; // each pass copies the tree
 constexpr double rescanTarget = 0.9;
-constexpr double firstScanTarget = 0.6;
+constexpr double firstScanTarget = 0.75;
 constexpr int treeSizes[] = {5000, 20000};
 
 // What the limit read, so that no read can be left out.
@@ -134,13 +139,13 @@ public:
     FreshCopies(const FreshCopies&) = delete;
     FreshCopies& operator=(const FreshCopies&) = delete;
 
-    // `work` on a fresh copy of `tree` as its timed part.
-    std::function<double()> around(const QString& tree, std::function<void(const QString&)> work) {
+    // `work` on a fresh copy of `tree`; the seconds that count of it, as `work` says.
+    std::function<double()> around(const QString& tree, std::function<double(const QString&)> work) {
         return [this, tree, work = std::move(work)] {
             const std::filesystem::path copy = folder / std::to_string(++made);
             copyTree(QFile::encodeName(tree).toStdString(), copy);
             ::sync();
-            return bench::timed([&] { work(QFile::decodeName(copy.c_str())); })();
+            return work(QFile::decodeName(copy.c_str()));
         };
     }
 
@@ -155,16 +160,45 @@ struct Result {
     bench::Paired firstScan;
 };
 
-// One "SCAN" of `tree`; the files it catalogued.
-long scan(const QString& tree) {
+// The scan page afresh, as a user comes back to it for another scan: the scanner closed
+// ("Done" leaves the page as the scan left it, SCAN disabled), then "Add new Music" on the
+// main window and "Rebuild Library"; SCAN is enabled once the window is active again.
+// Nullptr (after saying why) when it is not within ten seconds.
+tagscan* openScanPage(form1& main) {
+    if (forms::isLoaded<tagscan>()) {
+        forms::Unload(forms::get<tagscan>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    main.mnuaddnew->trigger();
     tagscan& scanner = forms::get<tagscan>();
-    scanner.textpath->setText(tree);
-    scanner.cmdSelectFile_Click();
-    // A user's click returns to the event loop, which then deletes the controls that the
-    // main window's rebuild let go; called from outside any event loop, the click leaves
-    // that to the benchmark, which does it within the scan's time.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return scanner.trackCount;
+    scanner.Command21->click();
+    bench::waitForExposure(scanner);
+    QElapsedTimer clock;
+    clock.start();
+    while (!scanner.cmdSelectFile->isEnabled() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (scanner.cmdSelectFile->isEnabled()) return &scanner;
+    std::fprintf(stderr, "the scan page's SCAN stayed disabled\n");
+    return nullptr;
+}
+
+// One click on "SCAN" for `tree` on the scan page opened afresh, timed from the click until
+// the status line shows the library complete; the files it catalogued, or -1 when the
+// status never showed that.
+double scan(form1& main, const QString& tree, long& catalogued) {
+    catalogued = -1;
+    tagscan* scanner = openScanPage(main);
+    if (!scanner) return 0;
+    scanner->textpath->setText(tree);
+    QElapsedTimer clock;
+    clock.start();
+    const bool shown = bench::untilShown(
+        *scanner->Text3,
+        [scanner] { return scanner->Text3->text().startsWith(QLatin1String("Library complete")); },
+        [scanner] { scanner->cmdSelectFile->click(); });
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (shown) catalogued = scanner->trackCount;
+    return seconds;
 }
 
 // Whether the scan catalogued every file the limit read into a row of its own, with no
@@ -181,22 +215,22 @@ bool complete(const QString& what, long catalogued, const Read& read, const QStr
 
 // Both sides on one tree, the first scan on fresh copies of it; nullopt (after saying
 // why) when a scan did not catalogue every file the limit read.
-std::optional<Result> measure(const QString& tree, FreshCopies& copies, const QString& library,
+std::optional<Result> measure(form1& main, const QString& tree, FreshCopies& copies, const QString& library,
                               const prompts::ScriptedPrompter& prompter) {
     Read read;
     long catalogued = 0;
     const auto limit = [&read](const QString& folder) {
-        read = plainRead(QFile::encodeName(folder).toStdString());
+        return bench::timed([&] { read = plainRead(QFile::encodeName(folder).toStdString()); })();
     };
-    const auto ours = [&catalogued](const QString& folder) { catalogued = scan(folder); };
+    const auto ours = [&main, &catalogued](const QString& folder) { return scan(main, folder, catalogued); };
     Result result;
     result.firstScan = bench::paired(firstScanRounds, copies.around(tree, limit), copies.around(tree, ours));
     if (!complete(QStringLiteral("first scan of a copy of ") + tree, catalogued, read, library, prompter))
         return std::nullopt;
 
     ours(tree); // the tree gets the covers that a rescan finds
-    result.rescan =
-        bench::paired(rescanRounds, bench::timed([&] { limit(tree); }), bench::timed([&] { ours(tree); }));
+    result.rescan = bench::paired(
+        rescanRounds, [&] { return limit(tree); }, [&] { return ours(tree); });
     if (!complete(QStringLiteral("rescan of ") + tree, catalogued, read, library, prompter))
         return std::nullopt;
     result.files = static_cast<int>(read.files);
@@ -204,9 +238,11 @@ std::optional<Result> measure(const QString& tree, FreshCopies& copies, const QS
 }
 
 void printFigures(const char* what, int files, const bench::Paired& seconds) {
-    std::printf("  %-28s %8.0f files/s (%.2f s)\n", what, files / seconds.ours, seconds.ours);
-    std::printf("  %-28s %8.0f files/s (%.2f s)\n", "plain TagLib list and read:", files / seconds.baseline,
-                seconds.baseline);
+    std::printf("  %-28s %8.0f files/s, %s\n", what, files / seconds.ours.median(),
+                bench::milliseconds(seconds.ours, 0).c_str());
+    std::printf("  %-28s %8.0f files/s, %s\n",
+                "plain TagLib list and read:", files / seconds.baseline.median(),
+                bench::milliseconds(seconds.baseline, 0).c_str());
 }
 
 } // namespace
@@ -227,38 +263,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not make the library\n");
         return 1;
     }
-    // The windows as a user has them during a scan: the main window, and the scanner's
-    // scan page over it.
-    showAndWait(forms::get<form1>());
-    tagscan& scanner = forms::get<tagscan>();
-    scanner.showScanPage();
-    showAndWait(scanner);
+    // The windows as a user has them during a scan: the main window, and over it the
+    // scanner's scan page, opened afresh for each scan.
+    form1& main = forms::get<form1>();
+    showAndWait(main);
 
     struct Ratios {
         int files;
-        double firstScan;
-        double rescan;
+        bench::Passes firstScan;
+        bench::Passes rescan;
     };
     std::vector<Ratios> ratios;
     FreshCopies copies(trees);
     for (const int size : treeSizes) {
         const QString tree = trees + QStringLiteral("/%1").arg(size);
-        const std::optional<Result> result = measure(tree, copies, desktop.library(), prompter);
+        const std::optional<Result> result = measure(main, tree, copies, desktop.library(), prompter);
         if (!result) return 1;
         std::printf("tree of %d files:\n", result->files);
         printFigures("first scan of a fresh copy:", result->files, result->firstScan);
         printFigures("full rescan:", result->files, result->rescan);
         // The rates' ratios: the limit's time over the scan's.
-        ratios.push_back({result->files, 1 / result->firstScan.ratio(), 1 / result->rescan.ratio()});
+        ratios.push_back({result->files, result->firstScan.baseline / result->firstScan.ours,
+                          result->rescan.baseline / result->rescan.ours});
     }
     forms::reset();
     bool met = true;
     for (const Ratios& ratio : ratios) {
-        std::printf("first scan/limit at %d files = %.2f (target >= %.1f)\n", ratio.files, ratio.firstScan,
-                    firstScanTarget);
-        std::printf("rescan/limit at %d files = %.2f (target >= %.1f)\n", ratio.files, ratio.rescan,
-                    rescanTarget);
-        met = met && ratio.firstScan >= firstScanTarget && ratio.rescan >= rescanTarget;
+        std::printf("first scan/limit at %d files = %s (target >= %.2f)\n", ratio.files,
+                    bench::ratio(ratio.firstScan).c_str(), firstScanTarget);
+        std::printf("rescan/limit at %d files = %s (target >= %.2f)\n", ratio.files,
+                    bench::ratio(ratio.rescan).c_str(), rescanTarget);
+        met = met && ratio.firstScan.median() >= firstScanTarget && ratio.rescan.median() >= rescanTarget;
     }
     return met ? 0 : 1;
 }

@@ -1,22 +1,27 @@
 // Times the library's text queries against plain SQLite doing the same work on the same
-// rows, at 100,000 and 1,000,000 tracks (ten to an album, twenty genres):
-//   - the genre switch: the album list of one genre, as the main window lists it
-//     (songs::albumNamesOfGenre through the database layer), against plain SQLite's
-//     "WHERE Genre = '…'" through its own index on Genre;
+// rows, at 100,000 and 1,000,000 tracks (ten to an album, twenty genres), the main window
+// shown on an X server:
+//   - the genre switch: the user's choice of a genre in the main window's genre menu, until
+//     the grid has been repainted with that genre's albums and drawn by the server, against
+//     plain SQLite's "WHERE Genre = '…'" through its own index on Genre;
 //   - a title search: the search window's query for a common word (songs::search through
 //     the database layer, rows read as the window reads them), against plain SQLite's
 //     built-in "LIKE '%…%'" over the same rows.
 // Plain SQLite is the sqlite3 library called directly, on a copy of the rows in a file of
-// the same schema under SQLite's own NOCASE collation. Both sides open the file, run the
-// query and read every row into QStrings; their passes alternate, each at least half a
-// second. At 100,000 tracks the search window's "Find" (window shown, hits on screen) is
-// also timed against its query read raw through the database layer.
+// the same schema under SQLite's own NOCASE collation; it opens the file, runs the query
+// and reads every row into QStrings. The passes alternate, each at least half a second;
+// each figure is the median of the passes with their range. At 100,000 tracks the search
+// window's "Find" is also timed, from the click to its hits painted, against its query
+// read raw through the database layer.
 //
 // Usage: bench_search <program folder>   (scripts/bench-search runs it)
 #include "app/form1.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/forms/caption.h"
+#include "platform/forms/label.h"
 #include "platform/forms/listbox.h"
+#include "platform/forms/menuarray.h"
 #include "platform/shell/shell.h"
 #include "tables/song.h"
 #include "windows/Searchform.h"
@@ -30,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <sqlite3.h>
 
@@ -141,25 +147,54 @@ int layerRows(const QString& library, const QString& sql, int columns) {
 
 struct Ratio {
     QString label;
-    double value;
+    bench::Passes value;
     double target;
 };
 
-// The genre switch and the title search at one size, against plain SQLite.
+// The main window on the program's library, shown, and its genre menu filled as a click
+// on the genre banner fills it.
+form1& showMainWindow() {
+    form1& main = forms::get<form1>();
+    main.show();
+    bench::waitForExposure(main);
+    main.Label4_Click();
+    main.mnujbgenre->hide();
+    return main;
+}
+
+// The user's choice of the next genre in the main window's genre menu, until the grid has
+// been repainted with that genre's albums; the albums listed.
+int switchGenre(form1& main, int& next) {
+    const int index = 1 + next++ % main.mnuglist->UBound();
+    bool chosen = false;
+    // Slot 0 stays while the grid is rebuilt, and is painted with the rest of the page.
+    bench::untilShown(
+        *(*main.Label1)[0], [&chosen] { return chosen; },
+        [&] {
+            main.mnuglist_Click(index);
+            chosen = true;
+        });
+    return main.ListAlbums->ListCount();
+}
+
+// The genre switch and the title search at one size, against plain SQLite; the main window
+// shows the library at `library`, the program's own.
 void measure(const QString& library, const QString& plain, int tracks, QList<Ratio>& ratios) {
-    const QStringList names = genreNames();
+    form1& main = showMainWindow();
+    QStringList names;
+    for (int index = 1; index <= main.mnuglist->UBound(); ++index)
+        names << forms::shownCaption(main.mnuglist->Caption(index));
     int ourGenre = 0, plainGenre = 0, ourAlbums = 0, plainAlbums = 0;
-    const bench::Paired genre = bench::paired(
-        rounds, bench::timed([&] {
-            const QString name = names[plainGenre++ % names.size()];
-            plainAlbums = plainRows(plain,
-                                    "SELECT DISTINCT DisplayName FROM Song WHERE Genre = '" + name.toUtf8() +
-                                        "' ORDER BY DisplayName",
-                                    1);
-        }),
-        bench::timed([&] {
-            ourAlbums = layerRows(library, songs::albumNamesOfGenre(names[ourGenre++ % names.size()]), 1);
-        }));
+    const bench::Paired genre =
+        bench::paired(rounds, bench::timed([&] {
+                          const QString name = names[plainGenre++ % names.size()];
+                          plainAlbums = plainRows(plain,
+                                                  "SELECT DISTINCT DisplayName FROM Song WHERE Genre = '" +
+                                                      name.toUtf8() + "' ORDER BY DisplayName",
+                                                  1);
+                      }),
+                      bench::timed([&] { ourAlbums = switchGenre(main, ourGenre); }));
+    forms::reset();
     int ourHits = 0, plainHits = 0;
     const bench::Paired search = bench::paired(
         rounds, bench::timed([&] {
@@ -172,21 +207,23 @@ void measure(const QString& library, const QString& plain, int tracks, QList<Rat
     if (ourAlbums != plainAlbums || ourHits != plainHits)
         std::fprintf(stderr, "different rows: %d and %d albums, %d and %d hits\n", ourAlbums, plainAlbums,
                      ourHits, plainHits);
-    std::printf("%7d tracks: genre switch %7.2f ms (%d albums), plain indexed query %7.2f ms\n", tracks,
-                genre.ours * 1000, ourAlbums, genre.baseline * 1000);
-    std::printf("%7d tracks: title search %7.2f ms (%d hits), plain built-in LIKE %7.2f ms\n", tracks,
-                search.ours * 1000, ourHits, search.baseline * 1000);
+    std::printf("%7d tracks: genre switch, grid repainted %s (%d albums), plain indexed query %s\n", tracks,
+                bench::milliseconds(genre.ours).c_str(), ourAlbums,
+                bench::milliseconds(genre.baseline).c_str());
+    std::printf("%7d tracks: title search %s (%d hits), plain built-in LIKE %s\n", tracks,
+                bench::milliseconds(search.ours).c_str(), ourHits,
+                bench::milliseconds(search.baseline).c_str());
     ratios.append({QStringLiteral("genre switch / plain, %1 tracks").arg(tracks), genre.ratio(), 2});
     ratios.append({QStringLiteral("title search / plain LIKE, %1 tracks").arg(tracks), search.ratio(), 1.5});
 }
 
-// The search window's "Find" for a common word, by title and by artist, its hits on
-// screen, against its query read raw through the database layer.
+// The search window's "Find" for a common word, by title and by artist, from the click to
+// the hits painted, against its query read raw through the database layer.
 void measureWindow(const QString& library, QList<Ratio>& ratios) {
     form1& mainWindow = forms::get<form1>();
     mainWindow.show();
     Searchform& search = Searchform::open(mainWindow);
-    QCoreApplication::processEvents();
+    bench::waitForExposure(search);
     struct Kind {
         const char* label;
         QString kind;
@@ -200,15 +237,18 @@ void measureWindow(const QString& library, QList<Ratio>& ratios) {
         search.Text3->setText(k.text);
         const QString sql = songs::search(k.column, k.text);
         int hits = 0;
-        const bench::Paired timing =
-            bench::paired(rounds, bench::timed([&sql, &library] { layerRows(library, sql, 3); }),
-                          bench::timed([&search, &hits] {
-                              search.Command1_Click();
-                              QCoreApplication::processEvents();
-                              hits = search.List3->ListCount();
-                          }));
-        std::printf(" 100000 tracks: Find in %s %7.1f ms (%d hits), raw query %7.1f ms\n", k.label,
-                    timing.ours * 1000, hits, timing.baseline * 1000);
+        const bench::Paired timing = bench::paired(
+            rounds, bench::timed([&sql, &library] { layerRows(library, sql, 3); }), bench::timed([&] {
+                search.List3->Clear();
+                QCoreApplication::processEvents();
+                bench::untilShown(
+                    *search.List3->viewport(), [&search] { return search.List3->ListCount() > 0; },
+                    [&search] { search.Command1_Click(); });
+                hits = search.List3->ListCount();
+            }));
+        std::printf(" 100000 tracks: Find in %s, hits painted %s (%d hits), raw query %s\n", k.label,
+                    bench::milliseconds(timing.ours, 1).c_str(), hits,
+                    bench::milliseconds(timing.baseline, 1).c_str());
         ratios.append(
             {QStringLiteral("Find / raw query (%1), 100000 tracks").arg(k.label), timing.ratio(), 2});
     }
@@ -228,10 +268,8 @@ int main(int argc, char** argv) {
 
     QList<Ratio> ratios;
     for (const int tracks : {100000, 1000000}) {
-        // The smaller library is where the program finds its own, for the window.
-        const QString library = tracks == 100000
-                                    ? desktop.library()
-                                    : desktop.home() + QStringLiteral("/tracks-%1.dat").arg(tracks);
+        // Each size in turn is the program's library, where its main window finds it.
+        const QString library = desktop.library();
         const QString plain = desktop.home() + QStringLiteral("/plain-%1.dat").arg(tracks);
         QDir().mkpath(QFileInfo(library).path());
         QFile::copy(shell::assetPath(QStringLiteral("tracks.dat")), library);
@@ -244,8 +282,9 @@ int main(int argc, char** argv) {
     }
     bool met = true;
     for (const Ratio& ratio : ratios) {
-        std::printf("%s = %.2f (target <= %.1f)\n", qPrintable(ratio.label), ratio.value, ratio.target);
-        met = met && ratio.value <= ratio.target;
+        std::printf("%s = %s (target <= %.1f)\n", qPrintable(ratio.label), bench::ratio(ratio.value).c_str(),
+                    ratio.target);
+        met = met && ratio.value.median() <= ratio.target;
     }
     return met ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 // Times the program's start: from starting its process to the first page of covers shown
-// on a 1920×1080 screen, on libraries of 1,000, 10,000, 100,000 and 1,000,000 tracks (the
-// browser benchmark's library at those sizes, kept beside this program between runs), and
-// its peak resident memory at each size. The passes of the sizes alternate, each starting
-// the program again until half a second has gone by; the ratios come last.
+// on a 1920×1080 screen of an X server, on libraries of 1,000, 10,000, 100,000 and
+// 1,000,000 tracks (the browser benchmark's library at those sizes, kept beside this
+// program between runs), and its peak resident memory at each size once the window has
+// settled. The passes of the sizes alternate, each starting the program again until half
+// a second has gone by; each figure is the median of the passes with their range, and the
+// ratios, taken round by round, come last.
 //
 // The program started is this one with --probe: the program's own start (its main) with a
-// watch that reports the moment the last cover of the first page has been painted.
+// watch that notes the moment the last cover of the first page has been painted and drawn
+// by the server, and reports it with the peak memory two seconds later.
 //
 // Usage: bench_startup <program folder>   (scripts/bench-startup runs it)
 #include "app/form1.h"
@@ -36,6 +39,9 @@ const int trackCounts[] = {1000, 10000, 100000, 1000000};
 constexpr double allowed100k = 1.2;
 constexpr double allowed1M = 1.5;
 constexpr double allowedMemory = 1.2;
+// How long after the first page the window is taken to have settled (the rest of the
+// start-up's work done) when its peak memory is read.
+constexpr int settleMs = 2000;
 
 qint64 now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -52,8 +58,9 @@ long peakMemory() {
     return 0;
 }
 
-// Reports, once the last cover of the first page has been painted, the moment and the
-// peak memory on standard output, and ends the process there.
+// Reports, once the last cover of the first page has been painted and drawn, the moment,
+// and once the window has settled the peak memory, on standard output, and ends the
+// process there.
 class FirstPage : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,9 +68,13 @@ public:
             reported = true;
             // After the whole window's paint, of which the cover's is a part.
             QTimer::singleShot(0, [] {
-                std::printf("shown %lld %ld\n", static_cast<long long>(now()), peakMemory());
-                std::fflush(stdout);
-                std::_Exit(0);
+                bench::syncWithScreen();
+                const qint64 shown = now();
+                QTimer::singleShot(settleMs, [shown] {
+                    std::printf("shown %lld %ld\n", static_cast<long long>(shown), peakMemory());
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                });
             });
         }
         return QObject::eventFilter(watched, event);
@@ -148,15 +159,17 @@ int main(int argc, char** argv) {
             return once.seconds;
         });
     }
-    const std::vector<double> seconds = bench::interleaved(rounds, starts);
+    const std::vector<bench::Passes> seconds = bench::interleaved(rounds, starts);
     for (std::size_t i = 0; i < seconds.size(); ++i)
-        std::printf("start to the first page, %7d tracks: %6.0f ms, peak resident memory %4.0f MB\n",
-                    trackCounts[i], 1000 * seconds[i], peakKb[i] / 1024.0);
-    const double ratio100k = seconds[2] / seconds[0];
-    const double ratio1M = seconds[3] / seconds[0];
+        std::printf("start to the first page, %7d tracks: %s, peak resident memory %4.0f MB\n",
+                    trackCounts[i], bench::milliseconds(seconds[i], 0).c_str(), peakKb[i] / 1024.0);
+    const bench::Passes ratio100k = seconds[2] / seconds[0];
+    const bench::Passes ratio1M = seconds[3] / seconds[0];
     const double memory = double(peakKb[3]) / double(peakKb[0]);
-    std::printf("start(100k)/start(1k) = %.2f (target <= %.1f)\n", ratio100k, allowed100k);
-    std::printf("start(1M)/start(1k) = %.2f (target <= %.1f)\n", ratio1M, allowed1M);
+    std::printf("start(100k)/start(1k) = %s (target <= %.1f)\n", bench::ratio(ratio100k).c_str(),
+                allowed100k);
+    std::printf("start(1M)/start(1k) = %s (target <= %.1f)\n", bench::ratio(ratio1M).c_str(), allowed1M);
     std::printf("peak memory(1M)/peak memory(1k) = %.2f (target <= %.1f)\n", memory, allowedMemory);
-    return ratio100k <= allowed100k && ratio1M <= allowed1M && memory <= allowedMemory ? 0 : 1;
+    return ratio100k.median() <= allowed100k && ratio1M.median() <= allowed1M && memory <= allowedMemory ? 0
+                                                                                                         : 1;
 }

@@ -1,22 +1,23 @@
 // Times the statistics window and the four report pages on a library of 100,000 tracks
 // in 10,000 albums by 2,500 artists, two in five tracks played: the window's fill (from
-// its opening to the figures being in, covers included) against its queries run on
-// plain SQLite, and each page's writing against reading the same rows on plain SQLite and
+// its opening to the figures painted and drawn by the X server, covers included) against
+// its queries run on plain SQLite, and each page's writing against reading the same rows on plain SQLite and
 // writing them out as a file the same way. Plain SQLite reads a copy of the rows whose
 // schema names its own NOCASE, as it refuses the program's collation.
 // Then the window's opening on a library of the same shape ten times as large (1,000,000
 // tracks by 25,000 artists, kept beside this program between runs), against its target
-// of half a second. The ratios and the target come last.
+// of half a second. Each figure is the median of the passes with their range; the ratios
+// and the target come last.
 //
 // Usage: bench_stats <program folder>   (scripts/bench-stats runs it)
 #include "app/form1.h"
 #include "app/modules.h"
 #include "platform/db/database.h"
+#include "platform/forms/listbox.h"
 #include "platform/shell/shell.h"
 #include "windows/Statistics.h"
 #include "windows/reportpages.h"
 
-#include "bench/support/best.h"
 #include "bench/support/desktop.h"
 #include "bench/support/library.h"
 #include "bench/support/paired.h"
@@ -235,24 +236,19 @@ void rawSongs(const QString& library, const QString& page) {
     raw.save(page);
 }
 
-// Opens the statistics window as the menu does and times it until its figures are in;
-// closing it does not count.
+// Opens the statistics window as the menu does and times it until its figures are on the
+// screen: the loading panel gone and the lists painted in its place, and drawn by the X
+// server. Closing it does not count.
 double windowFill(form1& main) {
     QElapsedTimer clock;
     clock.start();
     Statistics& window = Statistics::open(main);
-    while (!window.Picture6->isHidden())
-        QCoreApplication::processEvents();
+    bench::untilShown(
+        *window.List1->viewport(), [&window] { return window.Picture6->isHidden(); }, [] {});
     const double seconds = clock.nsecsElapsed() / 1e9;
     forms::Unload(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return seconds;
-}
-
-void quietRaise(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    // The offscreen platform cannot raise windows; nothing else is hidden.
-    if (!message.contains(QLatin1String("does not support raise()")))
-        std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
 }
 
 } // namespace
@@ -263,7 +259,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bench::Desktop desktop;
-    qInstallMessageHandler(quietRaise);
     QApplication application(argc, argv);
     shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
     shell::setOpener([](const QString&) { return true; });
@@ -302,8 +297,9 @@ int main(int argc, char** argv) {
     auto measure = [&measures](const char* what, const std::function<double()>& baseline,
                                const std::function<double()>& ours) {
         measures.push_back({what, bench::paired(rounds, baseline, ours)});
-        std::printf("%-16s plain SQLite %8.1f ms   Varlow %8.1f ms\n", what,
-                    measures.back().result.baseline * 1000, measures.back().result.ours * 1000);
+        std::printf("%-16s plain SQLite %s   Varlow %s\n", what,
+                    bench::milliseconds(measures.back().result.baseline, 1).c_str(),
+                    bench::milliseconds(measures.back().result.ours, 1).c_str());
         std::fflush(stdout);
     };
     measure("statistics fill", bench::timed([&] { rawFill(plain); }), [&] { return windowFill(main); });
@@ -311,8 +307,8 @@ int main(int argc, char** argv) {
     // The artists page is written by the window's "Top 30 Artists", which first gathers
     // every artist's plays into the main window's lists.
     Statistics& window = Statistics::open(main);
-    while (!window.Picture6->isHidden())
-        QCoreApplication::processEvents();
+    bench::untilShown(
+        *window.List1->viewport(), [&window] { return window.Picture6->isHidden(); }, [] {});
     const QString page = desktop.home() + QStringLiteral("/plain.htm");
     measure("topartists.htm", bench::timed([&] { rawArtists(plain, page); }),
             bench::timed([&] { window.Command2->click(); }));
@@ -326,20 +322,21 @@ int main(int argc, char** argv) {
     forms::Unload(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // The window opened on the large library, as the menu opens it, the best of a few.
+    // The window opened on the large library, as the menu opens it, a few times.
     app::dbpathvar = largeLibrary;
-    const double largeOpen = bench::best(largeOpens, [&main] { windowFill(main); });
+    const bench::Passes largeOpen =
+        bench::interleaved(largeOpens, {[&main] { return windowFill(main); }}, 0).front();
     app::dbpathvar = library;
-    std::printf("statistics fill on %d tracks: %8.1f ms\n", largeAlbumCount * tracksPerAlbum,
-                largeOpen * 1000);
+    std::printf("statistics fill on %d tracks: %s\n", largeAlbumCount * tracksPerAlbum,
+                bench::milliseconds(largeOpen, 1).c_str());
 
     bool met = true;
     for (const auto& [what, result] : measures) {
-        met = met && result.ratio() <= 3;
-        std::printf("%-16s / plain = %.2f (target <= 3)\n", what, result.ratio());
+        met = met && result.ratio().median() <= 3;
+        std::printf("%-16s / plain = %s (target <= 3)\n", what, bench::ratio(result.ratio()).c_str());
     }
     std::printf("statistics fill on %d tracks = %.2f s (target <= %.1f s)\n",
-                largeAlbumCount * tracksPerAlbum, largeOpen, allowedLargeOpen);
+                largeAlbumCount * tracksPerAlbum, largeOpen.median(), allowedLargeOpen);
     forms::reset();
-    return met && largeOpen <= allowedLargeOpen ? 0 : 1;
+    return met && largeOpen.median() <= allowedLargeOpen ? 0 : 1;
 }

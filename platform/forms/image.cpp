@@ -34,18 +34,22 @@ QImage stretchedImage(const QImage& picture, const QSize& size) {
 
 namespace {
 
+// The name under which the stretch of `picture` to `size` is shared in the picture cache.
+QString stretchKey(const QPixmap& picture, const QSize& size, qreal pixelRatio) {
+    return QStringLiteral("forms-stretch-%1-%2x%3-%4")
+        .arg(picture.cacheKey())
+        .arg(size.width())
+        .arg(size.height())
+        .arg(pixelRatio);
+}
+
 // `picture` stretched to `size`, one stretch for every control that shows the same
 // picture at that size: a page's albums without a cover all show the stand-by picture,
 // which is then stretched, and greyed when the window is locked, once and not once a slot.
 // Only a stretch the size of a cover is kept for sharing: one the size of a window is
 // seldom shown twice, and would push the decoded skin and background pictures out of the
 // cache.
-QPixmap sharedStretch(const QPixmap& picture, const QSize& size, qreal pixelRatio) {
-    const QString key = QStringLiteral("forms-stretch-%1-%2x%3-%4")
-                            .arg(picture.cacheKey())
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(pixelRatio);
+QPixmap sharedStretch(const QString& key, const QPixmap& picture, const QSize& size, qreal pixelRatio) {
     QPixmap stretch;
     if (QPixmapCache::find(key, &stretch)) return stretch;
     stretch = QPixmap::fromImage(stretchedImage(picture.toImage(), size));
@@ -59,6 +63,10 @@ QPixmap sharedStretch(const QPixmap& picture, const QSize& size, qreal pixelRati
 
 Image::Image(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
+}
+
+Image::~Image() {
+    dropSharedStretch();
 }
 
 void Image::setPixmap(const QPixmap& picture) {
@@ -84,6 +92,17 @@ void Image::updateOpacity() {
     setAttribute(Qt::WA_OpaquePaintEvent, coversItself());
 }
 
+// A picture that nothing else holds any more (no other control shows it, nor the picture
+// loader keeps it) takes its shared stretch out of the cache: no paint can ask for that
+// stretch again. Covers shown once (a jukebox shows a new one at every track) would
+// otherwise fill the cache with stretches of pictures long gone, and push out the skin
+// and background pictures the windows show again and again.
+void Image::dropSharedStretch() {
+    if (!sharedKey.isEmpty() && sharedFrom.isDetached()) QPixmapCache::remove(sharedKey);
+    sharedFrom = QPixmap();
+    sharedKey.clear();
+}
+
 bool Image::stretchFits() const {
     return !stretched.isNull() && stretchedFrom == pixmap().cacheKey() && stretched.size() == stretchedSize();
 }
@@ -100,8 +119,11 @@ void Image::paintEvent(QPaintEvent* event) {
         update();
     }
     if (!stretchFits() && hasScaledContents() && !pixmap().isNull() && !stretchedSize().isEmpty()) {
-        stretched = sharedStretch(pixmap(), stretchedSize(), devicePixelRatio());
-        stretchedFrom = pixmap().cacheKey();
+        dropSharedStretch();
+        sharedFrom = pixmap();
+        sharedKey = stretchKey(sharedFrom, stretchedSize(), devicePixelRatio());
+        stretched = sharedStretch(sharedKey, sharedFrom, stretchedSize(), devicePixelRatio());
+        stretchedFrom = sharedFrom.cacheKey();
     }
     if (!stretchFits()) {
         QLabel::paintEvent(event);

@@ -22,6 +22,7 @@ class Image : public QLabel {
     Q_OBJECT
 public:
     explicit Image(QWidget* parent = nullptr);
+    ~Image() override;
 
     // Shows `picture`, stretched as it is painted. Hides QLabel's own, so that the control
     // knows whether it covers what lies beneath it; set a picture through an Image.
@@ -61,10 +62,13 @@ private:
     void updateOpacity();
     // Whether `stretched` is one of the picture shown, at the size painting needs.
     bool stretchFits() const;
+    void dropSharedStretch();
 
     bool doubleClicking = false;
     QPixmap stretched;
     qint64 stretchedFrom = 0; // the cache key of the picture it was made from
+    QPixmap sharedFrom;       // the picture of the stretch shared through the cache, if any
+    QString sharedKey;        // and the stretch's name there
 };
 
 // A picture box or frame: a plain container that paints its back colour and raises
