@@ -14,10 +14,7 @@ namespace {
 using TagLib::ByteVector;
 
 // The header of one frame, read as TagLib reads it.
-struct FrameHeaderOf : TagLib::ID3v2::Frame {
-    using Frame::Header;
-};
-using FrameHeader = FrameHeaderOf::Header;
+using FrameHeader = FrameHeaderAccess::Header;
 
 constexpr unsigned int tagHeaderSize = 10;
 constexpr unsigned char unsynchronisedTag = 0x80;

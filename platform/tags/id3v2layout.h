@@ -1,5 +1,6 @@
 #pragma once
 
+#include <taglib/id3v2frame.h>
 #include <taglib/tbytevector.h>
 
 #include <optional>
@@ -60,6 +61,13 @@ std::vector<TagLib::ByteVector> framesForTagLib(const Id3v2Layout& layout);
 TagLib::ByteVector inShape(const TagLib::ByteVector& frame, const Id3v2Shape& shape);
 
 unsigned int frameHeaderSize(unsigned int version);
+
+// Reaches the header of a frame read or made by TagLib, which keeps it to the frame's own
+// kind.
+struct FrameHeaderAccess : TagLib::ID3v2::Frame {
+    using Frame::Header;
+    static Header* of(const Frame* frame) { return (frame->*&FrameHeaderAccess::header)(); }
+};
 
 // Whether the fields of a whole frame follow its header as they are: not compressed,
 // encrypted or unsynchronised, and with no data length before them.

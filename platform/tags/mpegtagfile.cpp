@@ -212,6 +212,10 @@ void MpegTagFile::removeValue(Attribute attribute, int position) {
     updateOtherTags(attribute);
 }
 
+bool MpegTagFile::canChange(Attribute attribute) const {
+    return id3v2().canChange(attribute);
+}
+
 QList<TagPicture> MpegTagFile::pictures() {
     return id3v2().pictures();
 }
