@@ -41,10 +41,11 @@ struct Id3v2Layout {
     std::vector<TagLib::ByteVector> frames;
     // Whether frames were passed over: empty ones, or ones whose id is no id.
     bool skipped = false;
-    // Whether the walk ended at the end of the tag or where its padding starts. It does not
-    // when a frame claims more bytes than the tag has left, when bytes too few for a frame
-    // are left, or when the header, the extended header or the footer is not one the
-    // tag's version defines.
+    // Whether the walk ended at the end of the tag or where its padding starts, with zeros
+    // alone from there on. It does not when a frame claims more bytes than the tag has
+    // left, when bytes too few for a frame are left, when the padding holds other bytes,
+    // or when the header, the extended header or the footer is not one the tag's version
+    // defines.
     bool complete = false;
 };
 

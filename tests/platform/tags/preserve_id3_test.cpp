@@ -390,6 +390,27 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
          },
          {"WM/AlbumTitle=Old Album"},
          true},
+        // Padding holds zeros alone: other bytes there may be frames that a misread size
+        // walked past, and readers differ over such a tag.
+        {"ID3v2.4 with a byte other than zero in its padding",
+         [] {
+             QByteArray tag = id3v2Tag(4, everyAttribute(4));
+             tag[tag.size() - 5] = '\x01';
+             return mp3With(tag);
+         },
+         everyAttributeReads, true},
+        // A size that is no syncsafe number, read as a plain one, lands on a zero inside the
+        // picture, which a walk that stopped there would take for padding.
+        {"ID3v2.4 with a frame size misread into the next frame",
+         [] {
+             QByteArray artist = frame(4, "TPE1", text("Old Artist"));
+             artist[7] = '\x88';
+             const QByteArray data = QByteArray(100, 'p') + QByteArray(20, '\0') + QByteArray(100, 'p');
+             return mp3With(
+                 id3v2Tag(4, frame(4, "TIT2", text("Old Title")) + artist + frame(4, "APIC", picture(data))));
+         },
+         {"Title=Old Title"},
+         true},
         {"ID3v2.3 with a flag that the version does not define",
          [&] { return mp3With(id3v2Tag(3, everyAttribute(3), 0x10)); },
          {},
