@@ -1,5 +1,6 @@
 #include "platform/tags/id3v2frames.h"
 
+#include "platform/tags/id3v2layout.h"
 #include "platform/tags/id3v2splice.h"
 #include "platform/tags/tagtext.h"
 
@@ -12,6 +13,7 @@
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 #include <memory>
@@ -39,6 +41,15 @@ const TagLib::ByteVector& frameId(Attribute attribute) {
 // A v2.4 tag should hold the year as a date, but some hold the older year frame.
 const TagLib::ByteVector olderYearId("TYER");
 
+// The frames that hold a date in parts besides the year (those of v2.2 among them).
+constexpr std::array<const char*, 4> datePartIds = {"TDAT", "TIME", "TDA", "TIM"};
+
+// TagLib keeps an encrypted frame as an unknown frame: its bytes as they stand, and no
+// value.
+bool isUndecoded(const Frame* frame) {
+    return FrameHeaderAccess::of(frame)->encryption();
+}
+
 // The attribute whose frames have this id, told from the id's four letters.
 std::optional<Attribute> attributeOfFrame(const TagLib::ByteVector& id) {
     if (id.size() != 4) return std::nullopt;
@@ -50,8 +61,9 @@ std::optional<Attribute> attributeOfFrame(const TagLib::ByteVector& id) {
 
 // Comments and user links carry a description; only those without one are the plain
 // comment and web address (the others belong to players and taggers). Frames of any other
-// id have no description to look at.
+// id have no description to look at. A frame not decoded holds no value to show.
 bool isPlainFrame(const TagLib::ByteVector& id, const Frame* frame) {
+    if (isUndecoded(frame)) return false;
     static const TagLib::ByteVector commentId("COMM");
     static const TagLib::ByteVector linkId("WXXX");
     if (id == commentId)
@@ -163,6 +175,23 @@ TagFile::AllValues Id3v2Frames::allValues() const {
     return all;
 }
 
+// A change of an attribute would replace a frame of it not decoded, or add a value beside
+// one that no one has seen: only an attribute whose frames are all decoded is changed. A
+// new year replaces the older year frame and the date's parts too.
+bool Id3v2Frames::canChange(Attribute attribute) const {
+    QList<TagLib::ByteVector> ids = {frameId(attribute)};
+    if (attribute == Attribute::Year) {
+        ids.append(olderYearId);
+        for (const char* id : datePartIds)
+            ids.append(id);
+    }
+    const TagLib::ID3v2::FrameListMap& byId = m_tag.frameListMap();
+    return std::none_of(ids.begin(), ids.end(), [&](const TagLib::ByteVector& id) {
+        const auto found = byId.find(id);
+        return found != byId.end() && std::any_of(found->second.begin(), found->second.end(), isUndecoded);
+    });
+}
+
 void Id3v2Frames::remove(Frame* frame) {
     if (m_splice) m_splice->forget(frame);
     m_tag.removeFrame(frame);
@@ -172,7 +201,7 @@ void Id3v2Frames::remove(Frame* frame) {
 // (those of v2.2 among them). A new year replaces the whole date, so no reader puts the
 // old day beside it.
 void Id3v2Frames::removeDateParts() {
-    for (const char* id : {"TDAT", "TIME", "TDA", "TIM"})
+    for (const char* id : datePartIds)
         for (Frame* frame : framesWithId(id))
             remove(frame);
 }

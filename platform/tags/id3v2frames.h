@@ -26,6 +26,8 @@ public:
     bool replaceValue(Attribute attribute, int position, const QString& text);
     bool appendValue(Attribute attribute, const QString& text);
     void removeValue(Attribute attribute, int position);
+    // Whether every frame a change of the attribute touches was decoded.
+    bool canChange(Attribute attribute) const;
 
     QList<TagPicture> pictures() const;
     qsizetype pictureCount() const { return pictureFrames().size(); }

@@ -4,6 +4,7 @@
 #include <taglib/id3v2synchdata.h>
 #include <taglib/tiostream.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -14,10 +15,7 @@ namespace {
 using TagLib::ByteVector;
 
 // The header of one frame, read as TagLib reads it.
-struct FrameHeaderOf : TagLib::ID3v2::Frame {
-    using Frame::Header;
-};
-using FrameHeader = FrameHeaderOf::Header;
+using FrameHeader = FrameHeaderAccess::Header;
 
 constexpr unsigned int tagHeaderSize = 10;
 constexpr unsigned char unsynchronisedTag = 0x80;
@@ -107,7 +105,13 @@ struct Walk {
     bool complete = false;
 };
 
-// Walks the frames of `body` from `position` on, up to its end or its padding.
+bool isZero(char byte) {
+    return byte == '\0';
+}
+
+// Walks the frames of `body` from `position` on, up to its end or its padding. Padding is
+// zeros to the end: a walk that meets a zero among other bytes has misread a frame's size
+// and landed inside a frame, with more frames behind it.
 Walk walk(const ByteVector& body, unsigned int position, unsigned int version, bool plainSizes) {
     Walk walked;
     const unsigned int headerSize = frameHeaderSize(version);
@@ -124,7 +128,7 @@ Walk walk(const ByteVector& body, unsigned int position, unsigned int version, b
             walked.frames.push_back(whole);
         position += headerSize + *size;
     }
-    walked.complete = true;
+    walked.complete = std::all_of(body.begin() + position, body.end(), isZero);
     return walked;
 }
 

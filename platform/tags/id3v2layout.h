@@ -1,5 +1,6 @@
 #pragma once
 
+#include <taglib/id3v2frame.h>
 #include <taglib/tbytevector.h>
 
 #include <optional>
@@ -40,10 +41,11 @@ struct Id3v2Layout {
     std::vector<TagLib::ByteVector> frames;
     // Whether frames were passed over: empty ones, or ones whose id is no id.
     bool skipped = false;
-    // Whether the walk ended at the end of the tag or where its padding starts. It does not
-    // when a frame claims more bytes than the tag has left, when bytes too few for a frame
-    // are left, or when the header, the extended header or the footer is not one the
-    // tag's version defines.
+    // Whether the walk ended at the end of the tag or where its padding starts, with zeros
+    // alone from there on. It does not when a frame claims more bytes than the tag has
+    // left, when bytes too few for a frame are left, when the padding holds other bytes,
+    // or when the header, the extended header or the footer is not one the tag's version
+    // defines.
     bool complete = false;
 };
 
@@ -60,6 +62,13 @@ std::vector<TagLib::ByteVector> framesForTagLib(const Id3v2Layout& layout);
 TagLib::ByteVector inShape(const TagLib::ByteVector& frame, const Id3v2Shape& shape);
 
 unsigned int frameHeaderSize(unsigned int version);
+
+// Reaches the header of a frame read or made by TagLib, which keeps it to the frame's own
+// kind.
+struct FrameHeaderAccess : TagLib::ID3v2::Frame {
+    using Frame::Header;
+    static Header* of(const Frame* frame) { return (frame->*&FrameHeaderAccess::header)(); }
+};
 
 // Whether the fields of a whole frame follow its header as they are: not compressed,
 // encrypted or unsynchronised, and with no data length before them.

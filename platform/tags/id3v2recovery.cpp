@@ -31,8 +31,9 @@ public:
 };
 
 // Whether TagLib read the tag to its end: the frames it read, laid end to end, reach the
-// padding or the end. Looked at without reading the tag again, as it almost always holds;
-// not where TagLib's reading of the layout is known to fall short.
+// end or padding that holds zeros alone (TagLib looks at its first byte only). Looked at
+// without walking the tag again, as it almost always holds; not where TagLib's reading of
+// the layout is known to fall short.
 bool readToTheEnd(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed) {
     const TagLib::ID3v2::Header& header = *parsed.header();
     // An unsynchronised v2.3 tag is read from a decoded copy, whose positions differ;
@@ -45,9 +46,11 @@ bool readToTheEnd(TagLib::IOStream& stream, const TagLib::ID3v2::Tag& parsed) {
     unsigned int read = 0;
     for (const Frame* frame : parsed.frameList())
         read += headerSize + frame->size();
-    if (read + headerSize >= header.tagSize()) return true;
+    if (read > header.tagSize()) return false;
     stream.seek(TagLib::ID3v2::Header::size() + read);
-    return stream.readBlock(1) == ByteVector(1, '\0');
+    const ByteVector rest = stream.readBlock(header.tagSize() - read);
+    return rest.size() == header.tagSize() - read &&
+           std::all_of(rest.begin(), rest.end(), [](char byte) { return byte == '\0'; });
 }
 
 // Whether the frames TagLib read are those of the layout, one for one, each of its size.

@@ -17,11 +17,6 @@ namespace {
 using TagLib::ByteVector;
 using TagLib::ID3v2::Frame;
 
-// Reaches the header of a frame, which TagLib keeps to the frame's own kind.
-struct FrameHeaderAccess : Frame {
-    static Header* of(Frame* frame) { return (frame->*&FrameHeaderAccess::header)(); }
-};
-
 // The ids of v2.2 for the frames an edit may render.
 const std::map<ByteVector, ByteVector>& version22Ids() {
     static const std::map<ByteVector, ByteVector> ids = {

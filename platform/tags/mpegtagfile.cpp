@@ -47,6 +47,62 @@ TagLib::String id3v1Text(const QString& text) {
     return toTagString(latin1);
 }
 
+constexpr unsigned int id3v1Size = 128;
+
+// Where an attribute's field lies in an ID3v1 tag, and how many bytes it takes.
+struct Id3v1Field {
+    unsigned int offset;
+    unsigned int size;
+};
+
+// The field of the attribute in `tag`, in the tag's own layout: v1.1 gives the comment's
+// last two bytes to a zero and the track number, v1.0 gives all thirty to the comment. A
+// tag whose comment's 29th byte is not zero is of v1.0 and has no field for a track.
+// Readers differ over such a tag (TagLib reads a 30-byte comment and no track, mutagen a
+// 29-byte comment and the last byte as the track), so only the edited field is written:
+// each reader then reads every other field as it did.
+std::optional<Id3v1Field> id3v1Field(Attribute attribute, const TagLib::ByteVector& tag) {
+    const bool hasTrack = tag.at(125) == '\0';
+    switch (attribute) {
+    case Attribute::Title:
+        return Id3v1Field{3, 30};
+    case Attribute::Author:
+        return Id3v1Field{33, 30};
+    case Attribute::AlbumTitle:
+        return Id3v1Field{63, 30};
+    case Attribute::Year:
+        return Id3v1Field{93, 4};
+    case Attribute::Description:
+        return Id3v1Field{97, hasTrack ? 28u : 30u};
+    case Attribute::TrackNumber:
+        return hasTrack ? std::optional(Id3v1Field{125, 2}) : std::nullopt;
+    case Attribute::Genre:
+        return Id3v1Field{127, 1};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The bytes of the attribute's field as `tag` holds it now: a text as Latin-1 padded with
+// zeros, the numbers and the genre as TagLib renders them.
+TagLib::ByteVector id3v1Bytes(const TagLib::ID3v1::Tag& tag, Attribute attribute, const Id3v1Field& field) {
+    const auto text = [&](const TagLib::String& value) {
+        return value.data(TagLib::String::Latin1).resize(field.size, '\0');
+    };
+    switch (attribute) {
+    case Attribute::Title:
+        return text(tag.title());
+    case Attribute::Author:
+        return text(tag.artist());
+    case Attribute::AlbumTitle:
+        return text(tag.album());
+    case Attribute::Description:
+        return text(tag.comment());
+    default:
+        return tag.render().mid(field.offset, field.size);
+    }
+}
+
 } // namespace
 
 MpegTagFile::MpegTagFile(std::unique_ptr<TagLib::IOStream> stream)
@@ -156,6 +212,7 @@ void MpegTagFile::updateOtherTags(Attribute attribute) {
 
 void MpegTagFile::updateId3v1(Attribute attribute) {
     if (!m_file.hasID3v1Tag()) return;
+    m_id3v1Changed.insert(attribute);
     TagLib::ID3v1::Tag& tag = m_id3v1;
     const QString text = id3v2().values(attribute).value(0).text;
     switch (attribute) {
@@ -212,6 +269,10 @@ void MpegTagFile::removeValue(Attribute attribute, int position) {
     updateOtherTags(attribute);
 }
 
+bool MpegTagFile::canChange(Attribute attribute) const {
+    return id3v2().canChange(attribute);
+}
+
 QList<TagPicture> MpegTagFile::pictures() {
     return id3v2().pictures();
 }
@@ -228,16 +289,31 @@ void MpegTagFile::removePicture(int position) {
     editableId3v2().removePicture(position);
 }
 
+// Writes the changed fields into the ID3v1 tag at the end of the file, each in the tag's
+// own layout; every other byte of the tag stays as it was.
+bool MpegTagFile::writeId3v1() {
+    TagLib::IOStream& file = *stream();
+    const long at = file.length() - static_cast<long>(id3v1Size);
+    if (at < 0) return false;
+    file.seek(at);
+    const TagLib::ByteVector asFiled = file.readBlock(id3v1Size);
+    if (asFiled.size() != id3v1Size || !asFiled.startsWith("TAG")) return false;
+    TagLib::ByteVector tag = asFiled;
+    for (Attribute attribute : m_id3v1Changed)
+        if (const std::optional<Id3v1Field> field = id3v1Field(attribute, asFiled)) {
+            const TagLib::ByteVector bytes = id3v1Bytes(m_id3v1, attribute, *field);
+            std::copy(bytes.begin(), bytes.end(), tag.begin() + field->offset);
+        }
+    file.seek(at);
+    file.writeBlock(tag);
+    return true;
+}
+
 // The tags at the end go first: the ID3v2 tag is written in place of the old one by its
 // own means, after which TagLib's positions no longer hold.
 bool MpegTagFile::save() {
-    const int others =
-        (m_file.hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0) | (m_ape ? TagLib::MPEG::File::APE : 0);
-    // Without DoNotDuplicate TagLib would fill the ID3v1 fields left empty from its own
-    // reading of the ID3v2 tag, bringing back a value the user just cleared.
-    if (others != 0 &&
-        !m_file.save(others, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate))
-        return false;
+    if (m_ape && !m_file.save(TagLib::MPEG::File::APE, TagLib::File::StripNone)) return false;
+    if (!m_id3v1Changed.empty() && !writeId3v1()) return false;
     return !m_splice || m_splice->write(*stream(), id3v2Tag(), m_version);
 }
 

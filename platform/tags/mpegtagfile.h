@@ -6,6 +6,8 @@
 #include <taglib/id3v2.h>
 #include <taglib/mpegfile.h>
 
+#include <set>
+
 namespace tags {
 
 class Id3v2Frames;
@@ -26,6 +28,7 @@ public:
     bool replaceValue(Attribute attribute, int position, const QString& text) override;
     bool appendValue(Attribute attribute, const QString& text) override;
     void removeValue(Attribute attribute, int position) override;
+    bool canChange(Attribute attribute) const override;
 
     QList<TagPicture> pictures() override;
     qsizetype pictureCount() override;
@@ -50,6 +53,7 @@ private:
     QList<TagValue> id3v1Values(Attribute attribute) const;
     void updateOtherTags(Attribute attribute);
     void updateId3v1(Attribute attribute);
+    bool writeId3v1();
 
     TagLib::MPEG::File m_file;
     TagLib::ID3v2::Tag& m_id3v2;
@@ -61,6 +65,8 @@ private:
     // Holds the ID3v2 tag as the file holds it, where TagLib read only part of it.
     Id3v2Reading m_reading;
     std::unique_ptr<Id3v2Splice> m_splice;
+    // The attributes whose ID3v1 fields have changed.
+    std::set<Attribute> m_id3v1Changed;
 };
 
 } // namespace tags

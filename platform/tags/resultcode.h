@@ -18,7 +18,8 @@ enum class ResultCode : quint32 {
     ErrorWritingFile = 0xC00D0018,
     FailedToOpenFile = 0xC00D001D,
     // The file (or the picture to embed) could not be parsed, or a write was refused
-    // because the file's tag could be read only in part and would lose the rest.
+    // because the file's tag could be read only in part and would lose the rest, or because
+    // the file holds a value of the attribute that could not be read (an encrypted frame).
     InvalidOrCorruptData = 0xC00D002F,
     // The picture to embed is larger than the file's tag can hold.
     PictureTooLarge = 0xC00D0BC1,

@@ -143,7 +143,10 @@ ResultCode TagComponent::AddAttribute(const QString& path, const QString& name, 
     const std::optional<Attribute> attribute = attributeNamed(name);
     if (!attribute) return ResultCode::InvalidArgument;
     if (value.isEmpty()) return check(path);
-    return edit(path, [&](TagFile& file) { return succeeded(file.appendValue(*attribute, value)); });
+    return edit(path, [&](TagFile& file) {
+        if (!file.canChange(*attribute)) return ResultCode::InvalidOrCorruptData;
+        return succeeded(file.appendValue(*attribute, value));
+    });
 }
 
 ResultCode TagComponent::ModifyAttribute(const QString& path, int index, const QString& name,
@@ -151,6 +154,7 @@ ResultCode TagComponent::ModifyAttribute(const QString& path, int index, const Q
     return edit(path, [&](TagFile& file) {
         const std::optional<Target> target = targetAt(file, index, name);
         if (!target || !target->attribute) return ResultCode::InvalidArgument;
+        if (!file.canChange(*target->attribute)) return ResultCode::InvalidOrCorruptData;
         if (value.isEmpty()) {
             file.removeValue(*target->attribute, target->position);
             return ResultCode::Success;
@@ -163,6 +167,7 @@ ResultCode TagComponent::DeleteAttribute(const QString& path, int index, const Q
     return edit(path, [&](TagFile& file) {
         const std::optional<Target> target = targetAt(file, index, name);
         if (!target) return ResultCode::InvalidArgument;
+        if (target->attribute && !file.canChange(*target->attribute)) return ResultCode::InvalidOrCorruptData;
         if (target->attribute)
             file.removeValue(*target->attribute, target->position);
         else

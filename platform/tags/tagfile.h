@@ -58,6 +58,9 @@ public:
     virtual bool replaceValue(Attribute attribute, int position, const QString& text) = 0;
     virtual bool appendValue(Attribute attribute, const QString& text) = 0;
     virtual void removeValue(Attribute attribute, int position) = 0;
+    // Whether the attribute may be changed: not where the file holds a value of it that
+    // could not be read (an encrypted frame), which a change would overwrite unseen.
+    virtual bool canChange(Attribute /*attribute*/) const { return true; }
 
     virtual QList<TagPicture> pictures() = 0;
     // How many pictures there are, without copying them.

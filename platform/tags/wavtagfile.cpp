@@ -136,6 +136,10 @@ void WavTagFile::removeValue(Attribute attribute, int position) {
     updateInfo(attribute);
 }
 
+bool WavTagFile::canChange(Attribute attribute) const {
+    return id3v2().canChange(attribute);
+}
+
 QList<TagPicture> WavTagFile::pictures() {
     return id3v2().pictures();
 }

@@ -34,6 +34,7 @@ public:
     bool replaceValue(Attribute attribute, int position, const QString& text) override;
     bool appendValue(Attribute attribute, const QString& text) override;
     void removeValue(Attribute attribute, int position) override;
+    bool canChange(Attribute attribute) const override;
 
     QList<TagPicture> pictures() override;
     qsizetype pictureCount() override;

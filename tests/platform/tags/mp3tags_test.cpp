@@ -13,11 +13,19 @@ using tags::TagComponent;
 
 namespace {
 
-// A 128-byte ID3v1 tag: title, artist, album, year, comment, track 5 and genre 17 (Rock).
+QByteArray field(const QByteArray& text, int size) {
+    return text.leftJustified(size, '\0', true);
+}
+
+// A 128-byte ID3v1.1 tag: title, artist, album, year, comment, track 5 and genre 17 (Rock).
 QByteArray id3v1Block() {
-    const auto field = [](const char* text, int size) { return QByteArray(text).leftJustified(size, '\0'); };
     return "TAG" + field("Old Title", 30) + field("Old Artist", 30) + field("Old Album", 30) + "1987" +
            field("Old comment", 28) + QByteArray(1, '\0') + QByteArray(1, 5) + QByteArray(1, 17);
+}
+
+// An ID3v1.0 tag, whose comment takes all thirty bytes and which has no track number.
+QByteArray id3v10Block() {
+    return id3v1Block().left(97) + "A comment of thirty characters" + QByteArray(1, 17);
 }
 
 int id3v2Version(const QString& path) {
@@ -182,6 +190,43 @@ TEST_F(Mp3Test, AnId3v1FieldOutsideLatin1KeepsWhatLatin1CanHold) {
         EXPECT_EQ(valueOf(c.name), c.value);
         const QByteArray id3v1 = fileBytes(path).right(128);
         EXPECT_TRUE(id3v1.mid(c.offset, 30) == c.inId3v1.toLatin1().leftJustified(30, '\0'));
+    }
+}
+
+// An ID3v1 tag is written back in its own layout with only the edited field changed: a
+// v1.0 tag's comment keeps its thirty bytes and no track number is put in its last two.
+TEST_F(Mp3Test, AnId3v1TagKeepsItsLayoutAndChangesOnlyTheEditedField) {
+    struct Case {
+        const char* what;
+        QByteArray tag;
+        const char* name;
+        QByteArray value;
+        // Where the edited field lies in the tag, and its bytes after the edit; none where
+        // the tag has no field for it.
+        int offset;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"v1.0, the title", id3v10Block(), "Title", "New Title", 3, field("New Title", 30)},
+        {"v1.0, the comment", id3v10Block(), "Description", "Thirty characters, once again.", 97,
+         "Thirty characters, once again."},
+        {"v1.0, a short comment", id3v10Block(), "Description", "Short", 97, field("Short", 30)},
+        {"v1.0, the track", id3v10Block(), "WM/TrackNumber", "7", 0, {}},
+        {"v1.1, the track", id3v1Block(), "WM/TrackNumber", "7", 125, QByteArray("\0\x07", 2)},
+        {"v1.1, the comment", id3v1Block(), "Description", "Thirty characters, once again.", 97,
+         "Thirty characters, once agai"},
+    };
+    const QByteArray audio = fileBytes(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, audio + c.tag);
+        const int index = indexOf(c.name);
+        ASSERT_EQ(index < 0 ? component.AddAttribute(path, c.name, c.value)
+                            : component.ModifyAttribute(path, index, c.name, c.value),
+                  ResultCode::Success);
+        EXPECT_EQ(valueOf(c.name), c.value);
+        const QByteArray expected = QByteArray(c.tag).replace(c.offset, c.bytes.size(), c.bytes);
+        EXPECT_EQ(fileBytes(path).right(128).toHex().toStdString(), expected.toHex().toStdString());
     }
 }
 

@@ -170,6 +170,15 @@ QString mp3With(const QByteArray& tag) {
     return path;
 }
 
+// A tag whose title is encrypted, which no reader here decodes, beside frames that are not.
+QString mp3WithAnEncryptedTitle(int version) {
+    // The symbol of the method, then what it made of the text.
+    const QByteArray encrypted = QByteArray::fromHex("80a1b2c3d4e5f6");
+    return mp3With(id3v2Tag(version, frame(version, "TIT2", encrypted, version == 3 ? 0x0040 : 0x0004) +
+                                         frame(version, "TPE1", text("Old Artist")) +
+                                         frame(version, "TALB", text("Old Album"))));
+}
+
 QString apeOnlyMp3() {
     const QString path = copyFixture("blank.mp3");
     TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
@@ -246,7 +255,10 @@ struct Case {
     std::function<QString()> make;
     // Attributes as they read before any write, where the case is about reading.
     QStringList readsAs;
+    // Whether every write is refused.
     bool refused = false;
+    // The one write refused, with the file left as it was.
+    const char* refusedWrite = nullptr;
 };
 
 } // namespace
@@ -353,6 +365,18 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
          },
          {"Title=Old Title", "WM/Composer=Composer"}},
         // v2.3 puts the size of the frame's fields before them, then the zlib stream, as qCompress.
+        // A frame that is not decoded is kept as it stands; a change of its attribute would
+        // replace it unseen.
+        {"ID3v2.3 with an encrypted title",
+         [] { return mp3WithAnEncryptedTitle(3); },
+         {"Author=Old Artist", "WM/AlbumTitle=Old Album"},
+         false,
+         "Title"},
+        {"ID3v2.4 with an encrypted title",
+         [] { return mp3WithAnEncryptedTitle(4); },
+         {"Author=Old Artist", "WM/AlbumTitle=Old Album"},
+         false,
+         "Title"},
         {"ID3v2.3 with compressed frames",
          [&] {
              return mp3With(id3v2Tag(3, frame(3, "TIT2", qCompress(text("Old Title")), 0x0080) +
@@ -365,6 +389,27 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
                                             frame(4, "TALB", text("Old Album"))));
          },
          {"WM/AlbumTitle=Old Album"},
+         true},
+        // Padding holds zeros alone: other bytes there may be frames that a misread size
+        // walked past, and readers differ over such a tag.
+        {"ID3v2.4 with a byte other than zero in its padding",
+         [] {
+             QByteArray tag = id3v2Tag(4, everyAttribute(4));
+             tag[tag.size() - 5] = '\x01';
+             return mp3With(tag);
+         },
+         everyAttributeReads, true},
+        // A size that is no syncsafe number, read as a plain one, lands on a zero inside the
+        // picture, which a walk that stopped there would take for padding.
+        {"ID3v2.4 with a frame size misread into the next frame",
+         [] {
+             QByteArray artist = frame(4, "TPE1", text("Old Artist"));
+             artist[7] = '\x88';
+             const QByteArray data = QByteArray(100, 'p') + QByteArray(20, '\0') + QByteArray(100, 'p');
+             return mp3With(
+                 id3v2Tag(4, frame(4, "TIT2", text("Old Title")) + artist + frame(4, "APIC", picture(data))));
+         },
+         {"Title=Old Title"},
          true},
         {"ID3v2.3 with a flag that the version does not define",
          [&] { return mp3With(id3v2Tag(3, everyAttribute(3), 0x10)); },
@@ -401,6 +446,12 @@ TEST(PreserveId3, WritingTheFiveValuesKeepsEveryOtherFrame) {
             QStringList changedItems;
             for (const Write& write : fiveWrites) {
                 SCOPED_TRACE(write.name);
+                if (c.refusedWrite && QLatin1String(c.refusedWrite) == write.name) {
+                    const QByteArray unwritten = fileBytes(path);
+                    EXPECT_EQ(writeOne(component, path, write), ResultCode::InvalidOrCorruptData);
+                    EXPECT_TRUE(fileBytes(path) == unwritten);
+                    continue;
+                }
                 ASSERT_EQ(writeOne(component, path, write), ResultCode::Success);
                 written << write.name;
                 changedFrames << write.frameIds;
