@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <taglib/asffile.h>
 #include <taglib/attachedpictureframe.h>
-#include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mp4file.h>
@@ -242,19 +241,21 @@ Items m4aItems(const QString& path) {
 
 // ---- FLAC: its metadata blocks, the comment taken apart.
 
+// A picture block's content: the JPEG cover as the front cover, under these bytes of MIME
+// type.
+QByteArray flacPictureContent(const QByteArray& mime) {
+    const QByteArray data = coverJpeg();
+    return bigEndian(3) + bigEndian(static_cast<quint32>(mime.size())) + mime + bigEndian(0) +
+           QByteArray(16, '\0') + bigEndian(static_cast<quint32>(data.size())) + data;
+}
+
 // The comment, a picture block and padding, written as they stand.
-QString flacFile() {
-    const QString path = testenv::home() + "/tagged.flac";
+QString flacFile(const QString& name, const QByteArray& pictureContent) {
+    const QString path = testenv::home() + "/" + name;
     const FlacParts flac = flacParts();
-    TagLib::FLAC::Picture picture;
-    picture.setType(TagLib::FLAC::Picture::FrontCover);
-    picture.setMimeType("image/jpeg");
-    picture.setData(toBytes(coverJpeg()));
-    const TagLib::ByteVector pictureBlock = picture.render();
     writeFile(path, "fLaC" + flacBlock(0, flac.streamInfo) +
                         flacBlock(4, commentToKeep({"REPLAYGAIN_TRACK_GAIN=-6.02 dB"})) +
-                        flacBlock(6, QByteArray(pictureBlock.data(), pictureBlock.size())) +
-                        flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
+                        flacBlock(6, pictureContent) + flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
     return path;
 }
 
@@ -440,7 +441,9 @@ const Format formats[] = {
     {"Opus named .oga", opusFile, oggItems},
     {"Speex named .oga", speexFile, oggItems},
     {"FLAC in Ogg named .oga", oggFlacFile, oggItems},
-    {"FLAC", flacFile, flacItems},
+    {"FLAC", [] { return flacFile("tagged.flac", flacPictureContent("image/jpeg")); }, flacItems},
+    {"FLAC with a picture whose MIME type is not UTF-8",
+     [] { return flacFile("mime.flac", flacPictureContent("image/jp\xF0g")); }, flacItems},
     {"WMA", wmaFile, wmaItems},
     {"WAV with ID3v2 and INFO", wavFile, wavItems},
 };
@@ -649,4 +652,13 @@ TEST(PreserveFormats, AnM4aItemListWhoseAtomsDoNotTileIsRefusedUntouched) {
     };
     for (const auto& [what, bytes] : cases)
         expectRefused(QString(what) + ".m4a", bytes);
+}
+
+// TagLib drops a picture block it cannot read from what it writes: a file that holds one is
+// refused.
+TEST(PreserveFormats, AFlacPictureBlockTagLibCannotReadIsRefusedUntouched) {
+    QByteArray content = flacPictureContent("image/jpeg");
+    // The MIME type's length reaches past the block's end.
+    qToBigEndian(static_cast<quint32>(content.size()), content.data() + 4);
+    expectRefused("picture.flac", fileBytes(flacFile("picture.flac", content)));
 }
