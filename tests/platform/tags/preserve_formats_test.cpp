@@ -207,25 +207,81 @@ qsizetype childNamed(const QByteArray& bytes, qsizetype at, quint32 size, const 
     return -1;
 }
 
-// Where the item list starts and its length: moov > udta > meta > ilst; meta's version and
-// flags come before its children. The file itself is the parent of moov.
-std::optional<std::pair<qsizetype, quint32>> itemList(const QByteArray& bytes) {
+// A step down the atoms: the child's name, and the bytes of its parent before the parent's
+// children (meta's version and flags).
+struct Step {
+    const char* name;
+    int parentSkips = 0;
+};
+
+// Where the atom these steps lead to starts and its length; the file itself is the parent
+// of the first.
+std::optional<std::pair<qsizetype, quint32>> atomAlong(const QByteArray& bytes,
+                                                       std::initializer_list<Step> steps) {
     quint32 size = static_cast<quint32>(bytes.size()) + 8;
     qsizetype at = -8;
-    struct Step {
-        const char* name;
-        int parentSkips;
-    };
-    for (const Step& step : {Step{"moov", 0}, Step{"udta", 0}, Step{"meta", 0}, Step{"ilst", 4}}) {
+    for (const Step& step : steps) {
         at = childNamed(bytes, at, size, step.name, step.parentSkips, size);
         if (at < 0) return std::nullopt;
     }
     return std::pair{at, size};
 }
 
+std::optional<std::pair<qsizetype, quint32>> itemList(const QByteArray& bytes) {
+    return atomAlong(bytes, {{"moov"}, {"udta"}, {"meta"}, {"ilst", 4}});
+}
+
+// Where the chunk offsets of the file's one track sit: the table's count, then the offsets.
+qsizetype chunkTable(const QByteArray& bytes) {
+    const auto table = atomAlong(bytes, {{"moov"}, {"trak"}, {"mdia"}, {"minf"}, {"stbl"}, {"stco"}});
+    return table ? table->first + 12 : -1;
+}
+
+// The first bytes of each chunk of audio, found by its offset.
+QByteArray chunkStarts(const QByteArray& bytes) {
+    const qsizetype table = chunkTable(bytes);
+    QByteArray starts;
+    for (quint32 chunk = 0; table >= 0 && chunk < qFromBigEndian<quint32>(bytes.constData() + table); ++chunk)
+        starts += bytes.mid(qFromBigEndian<quint32>(bytes.constData() + table + 4 + 4 * chunk), 16);
+    return starts;
+}
+
+// The file with its movie atom moved to the front, after ftyp, and its chunk offsets moved
+// with the audio: a write that changes the item list's length then moves the audio.
+QByteArray movieFirst(const QByteArray& bytes) {
+    QByteArray movie;
+    QByteArray rest;
+    for (const auto& [at, length] : children(bytes, -8, static_cast<quint32>(bytes.size()) + 8, 0))
+        (bytes.mid(at + 4, 4) == "moov" ? movie : rest) += bytes.mid(at, length);
+    const qsizetype ftyp = qFromBigEndian<quint32>(rest.constData());
+    QByteArray moved = rest.left(ftyp) + movie + rest.mid(ftyp);
+    const qsizetype table = chunkTable(moved);
+    for (quint32 chunk = 0; chunk < qFromBigEndian<quint32>(moved.constData() + table); ++chunk) {
+        char* const offset = moved.data() + table + 4 + 4 * chunk;
+        qToBigEndian(qFromBigEndian<quint32>(offset) + static_cast<quint32>(movie.size()), offset);
+    }
+    return moved;
+}
+
+// An M4A with items TagLib reads lossily or not at all: a compilation flag under a name
+// TagLib takes for text, a comment that is not UTF-8. Its movie comes before its audio.
+QString m4aFileTagLibCannotRead() {
+    const QString path = copyFixture("blank.m4a");
+    {
+        TagLib::MP4::File file(encoded(path).constData(), false);
+        TagLib::MP4::Tag& tag = *file.tag();
+        tag.setItem("\251nam", TagLib::StringList("Old title"));
+        tag.setItem("\251cmt", TagLib::StringList("A comment"));
+        tag.setItem("cpil", TagLib::MP4::Item(true));
+        EXPECT_TRUE(file.save());
+    }
+    writeFile(path, movieFirst(fileBytes(path).replace("cpil", "cpih").replace("A comment", "A c\xF6mment")));
+    return path;
+}
+
 Items m4aItems(const QString& path) {
     const QByteArray bytes = fileBytes(path);
-    Items items{{"audio", audioPayload(path)}};
+    Items items{{"audio", audioPayload(path)}, {"chunks", chunkStarts(bytes)}};
     const auto list = itemList(bytes);
     if (!list) return items;
     for (const auto& [child, length] : children(bytes, list->first, list->second, 0)) {
@@ -436,6 +492,7 @@ struct Format {
 
 const Format formats[] = {
     {"M4A with a free-form atom whose name holds a colon", m4aFile, m4aItems},
+    {"M4A with items TagLib cannot read, its movie first", m4aFileTagLibCannotRead, m4aItems},
     {"Ogg Vorbis with COVERART and an empty field", [] { return vorbisFile("vorbis.ogg"); }, oggItems},
     {"Ogg Vorbis named .oga", [] { return vorbisFile("vorbis.oga"); }, oggItems},
     {"Opus named .oga", opusFile, oggItems},
