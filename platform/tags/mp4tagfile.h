@@ -5,10 +5,13 @@
 #include <taglib/mp4file.h>
 #include <taglib/mp4tag.h>
 
+#include <set>
+
 namespace tags {
 
 // An M4A file: its metadata atoms, free-form atoms where no standard atom exists. The
-// track number is stored as a number (with the track count, which a change keeps).
+// track number is stored as a number (with the track count, which a change keeps). A save
+// rewrites only the items changed: every other item stays as the file held it.
 class Mp4TagFile : public TagFile {
 public:
     explicit Mp4TagFile(std::unique_ptr<TagLib::IOStream> stream);
@@ -24,8 +27,8 @@ public:
 
     bool save() override;
     // Whether the item list's atoms, and the atoms of each item, tile it exactly, each item's
-    // as TagLib reads them: TagLib writes the list afresh from its reading, so an item it
-    // read in part would lose the rest.
+    // as TagLib reads them: an item is written afresh from TagLib's reading when it changes,
+    // so one it read in part would lose the rest.
     bool readInFull() const override;
 
 protected:
@@ -35,10 +38,12 @@ private:
     TagLib::MP4::Tag& tag() const { return *m_file.tag(); }
     bool setTrack(const QString& text);
     void setStrings(const TagLib::String& atom, const TagLib::StringList& strings);
-    void renameItem(const TagLib::String& from, const TagLib::String& to);
-    bool writeName(const TagLib::String& standIn, const TagLib::String& name);
+    void setItem(const TagLib::String& key, const TagLib::MP4::Item& item);
+    void removeItem(const TagLib::String& key);
 
     TagLib::MP4::File m_file;
+    // The keys of the items changed since the file was read.
+    std::set<TagLib::String> m_changed;
 };
 
 } // namespace tags

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <taglib/asffile.h>
 #include <taglib/attachedpictureframe.h>
-#include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mp4file.h>
@@ -208,25 +207,81 @@ qsizetype childNamed(const QByteArray& bytes, qsizetype at, quint32 size, const 
     return -1;
 }
 
-// Where the item list starts and its length: moov > udta > meta > ilst; meta's version and
-// flags come before its children. The file itself is the parent of moov.
-std::optional<std::pair<qsizetype, quint32>> itemList(const QByteArray& bytes) {
+// A step down the atoms: the child's name, and the bytes of its parent before the parent's
+// children (meta's version and flags).
+struct Step {
+    const char* name;
+    int parentSkips = 0;
+};
+
+// Where the atom these steps lead to starts and its length; the file itself is the parent
+// of the first.
+std::optional<std::pair<qsizetype, quint32>> atomAlong(const QByteArray& bytes,
+                                                       std::initializer_list<Step> steps) {
     quint32 size = static_cast<quint32>(bytes.size()) + 8;
     qsizetype at = -8;
-    struct Step {
-        const char* name;
-        int parentSkips;
-    };
-    for (const Step& step : {Step{"moov", 0}, Step{"udta", 0}, Step{"meta", 0}, Step{"ilst", 4}}) {
+    for (const Step& step : steps) {
         at = childNamed(bytes, at, size, step.name, step.parentSkips, size);
         if (at < 0) return std::nullopt;
     }
     return std::pair{at, size};
 }
 
+std::optional<std::pair<qsizetype, quint32>> itemList(const QByteArray& bytes) {
+    return atomAlong(bytes, {{"moov"}, {"udta"}, {"meta"}, {"ilst", 4}});
+}
+
+// Where the chunk offsets of the file's one track sit: the table's count, then the offsets.
+qsizetype chunkTable(const QByteArray& bytes) {
+    const auto table = atomAlong(bytes, {{"moov"}, {"trak"}, {"mdia"}, {"minf"}, {"stbl"}, {"stco"}});
+    return table ? table->first + 12 : -1;
+}
+
+// The first bytes of each chunk of audio, found by its offset.
+QByteArray chunkStarts(const QByteArray& bytes) {
+    const qsizetype table = chunkTable(bytes);
+    QByteArray starts;
+    for (quint32 chunk = 0; table >= 0 && chunk < qFromBigEndian<quint32>(bytes.constData() + table); ++chunk)
+        starts += bytes.mid(qFromBigEndian<quint32>(bytes.constData() + table + 4 + 4 * chunk), 16);
+    return starts;
+}
+
+// The file with its movie atom moved to the front, after ftyp, and its chunk offsets moved
+// with the audio: a write that changes the item list's length then moves the audio.
+QByteArray movieFirst(const QByteArray& bytes) {
+    QByteArray movie;
+    QByteArray rest;
+    for (const auto& [at, length] : children(bytes, -8, static_cast<quint32>(bytes.size()) + 8, 0))
+        (bytes.mid(at + 4, 4) == "moov" ? movie : rest) += bytes.mid(at, length);
+    const qsizetype ftyp = qFromBigEndian<quint32>(rest.constData());
+    QByteArray moved = rest.left(ftyp) + movie + rest.mid(ftyp);
+    const qsizetype table = chunkTable(moved);
+    for (quint32 chunk = 0; chunk < qFromBigEndian<quint32>(moved.constData() + table); ++chunk) {
+        char* const offset = moved.data() + table + 4 + 4 * chunk;
+        qToBigEndian(qFromBigEndian<quint32>(offset) + static_cast<quint32>(movie.size()), offset);
+    }
+    return moved;
+}
+
+// An M4A with items TagLib reads lossily or not at all: a compilation flag under a name
+// TagLib takes for text, a comment that is not UTF-8. Its movie comes before its audio.
+QString m4aFileTagLibCannotRead() {
+    const QString path = copyFixture("blank.m4a");
+    {
+        TagLib::MP4::File file(encoded(path).constData(), false);
+        TagLib::MP4::Tag& tag = *file.tag();
+        tag.setItem("\251nam", TagLib::StringList("Old title"));
+        tag.setItem("\251cmt", TagLib::StringList("A comment"));
+        tag.setItem("cpil", TagLib::MP4::Item(true));
+        EXPECT_TRUE(file.save());
+    }
+    writeFile(path, movieFirst(fileBytes(path).replace("cpil", "cpih").replace("A comment", "A c\xF6mment")));
+    return path;
+}
+
 Items m4aItems(const QString& path) {
     const QByteArray bytes = fileBytes(path);
-    Items items{{"audio", audioPayload(path)}};
+    Items items{{"audio", audioPayload(path)}, {"chunks", chunkStarts(bytes)}};
     const auto list = itemList(bytes);
     if (!list) return items;
     for (const auto& [child, length] : children(bytes, list->first, list->second, 0)) {
@@ -242,19 +297,21 @@ Items m4aItems(const QString& path) {
 
 // ---- FLAC: its metadata blocks, the comment taken apart.
 
+// A picture block's content: the JPEG cover as the front cover, under these bytes of MIME
+// type.
+QByteArray flacPictureContent(const QByteArray& mime) {
+    const QByteArray data = coverJpeg();
+    return bigEndian(3) + bigEndian(static_cast<quint32>(mime.size())) + mime + bigEndian(0) +
+           QByteArray(16, '\0') + bigEndian(static_cast<quint32>(data.size())) + data;
+}
+
 // The comment, a picture block and padding, written as they stand.
-QString flacFile() {
-    const QString path = testenv::home() + "/tagged.flac";
+QString flacFile(const QString& name, const QByteArray& pictureContent) {
+    const QString path = testenv::home() + "/" + name;
     const FlacParts flac = flacParts();
-    TagLib::FLAC::Picture picture;
-    picture.setType(TagLib::FLAC::Picture::FrontCover);
-    picture.setMimeType("image/jpeg");
-    picture.setData(toBytes(coverJpeg()));
-    const TagLib::ByteVector pictureBlock = picture.render();
     writeFile(path, "fLaC" + flacBlock(0, flac.streamInfo) +
                         flacBlock(4, commentToKeep({"REPLAYGAIN_TRACK_GAIN=-6.02 dB"})) +
-                        flacBlock(6, QByteArray(pictureBlock.data(), pictureBlock.size())) +
-                        flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
+                        flacBlock(6, pictureContent) + flacBlock('\x81', QByteArray(64, '\0')) + flac.frames);
     return path;
 }
 
@@ -435,12 +492,15 @@ struct Format {
 
 const Format formats[] = {
     {"M4A with a free-form atom whose name holds a colon", m4aFile, m4aItems},
+    {"M4A with items TagLib cannot read, its movie first", m4aFileTagLibCannotRead, m4aItems},
     {"Ogg Vorbis with COVERART and an empty field", [] { return vorbisFile("vorbis.ogg"); }, oggItems},
     {"Ogg Vorbis named .oga", [] { return vorbisFile("vorbis.oga"); }, oggItems},
     {"Opus named .oga", opusFile, oggItems},
     {"Speex named .oga", speexFile, oggItems},
     {"FLAC in Ogg named .oga", oggFlacFile, oggItems},
-    {"FLAC", flacFile, flacItems},
+    {"FLAC", [] { return flacFile("tagged.flac", flacPictureContent("image/jpeg")); }, flacItems},
+    {"FLAC with a picture whose MIME type is not UTF-8",
+     [] { return flacFile("mime.flac", flacPictureContent("image/jp\xF0g")); }, flacItems},
     {"WMA", wmaFile, wmaItems},
     {"WAV with ID3v2 and INFO", wavFile, wavItems},
 };
@@ -649,4 +709,13 @@ TEST(PreserveFormats, AnM4aItemListWhoseAtomsDoNotTileIsRefusedUntouched) {
     };
     for (const auto& [what, bytes] : cases)
         expectRefused(QString(what) + ".m4a", bytes);
+}
+
+// TagLib drops a picture block it cannot read from what it writes: a file that holds one is
+// refused.
+TEST(PreserveFormats, AFlacPictureBlockTagLibCannotReadIsRefusedUntouched) {
+    QByteArray content = flacPictureContent("image/jpeg");
+    // The MIME type's length reaches past the block's end.
+    qToBigEndian(static_cast<quint32>(content.size()), content.data() + 4);
+    expectRefused("picture.flac", fileBytes(flacFile("picture.flac", content)));
 }
