@@ -46,14 +46,6 @@ using tags::TagComponent;
 
 namespace {
 
-QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-TagLib::ByteVector toBytes(const QByteArray& bytes) {
-    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
-}
-
 QByteArray coverJpeg() {
     return fileBytes(fixturePath("cover.jpg"));
 }
@@ -148,12 +140,6 @@ QString vorbisFile() {
     file.tag()->addPicture(flacPicture());
     EXPECT_TRUE(file.save());
     return path;
-}
-
-QByteArray littleEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
 }
 
 QString opusFile() {

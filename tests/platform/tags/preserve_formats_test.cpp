@@ -29,26 +29,6 @@ using tags::TagComponent;
 
 namespace {
 
-QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-TagLib::ByteVector toBytes(const QByteArray& bytes) {
-    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
-}
-
-QByteArray littleEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray bigEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 QByteArray coverJpeg() {
     return fileBytes(fixturePath("cover.jpg"));
 }

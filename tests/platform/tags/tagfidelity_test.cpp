@@ -14,12 +14,6 @@ using tags::TagComponent;
 
 namespace {
 
-QByteArray bigEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 QByteArray syncSafe(quint32 value) {
     QByteArray bytes(4, '\0');
     for (int i = 3; i >= 0; --i, value >>= 7)

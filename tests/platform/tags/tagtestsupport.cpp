@@ -41,13 +41,33 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
-namespace {
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+TagLib::ByteVector toBytes(const QByteArray& bytes) {
+    return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
+}
 
 QByteArray littleEndian(quint32 value) {
     QByteArray bytes(4, '\0');
     qToLittleEndian(value, bytes.data());
     return bytes;
 }
+
+QByteArray littleEndian64(quint64 value) {
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+namespace {
 
 quint32 oggChecksum(const QByteArray& page) {
     quint32 crc = 0;

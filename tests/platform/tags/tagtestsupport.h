@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <taglib/tbytevector.h>
+
 #include <ostream>
 
 // What the tag component's two events raised, one entry per event.
@@ -47,6 +49,13 @@ QString copyFixture(const QString& name);
 QString fixturePath(const QString& name);
 QByteArray fileBytes(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// A path as the file system spells it, and bytes as TagLib holds them.
+QByteArray encoded(const QString& path);
+TagLib::ByteVector toBytes(const QByteArray& bytes);
+// A number as the formats store it: little-endian (RIFF, ASF, Ogg) or big-endian (MP4, ID3).
+QByteArray littleEndian(quint32 value);
+QByteArray littleEndian64(quint64 value);
+QByteArray bigEndian(quint32 value);
 
 // A Vorbis comment of these fields ("NAME=value"), as a codec's header packet holds it
 // after its own signature.

@@ -12,24 +12,6 @@ using tags::TagComponent;
 
 namespace {
 
-QByteArray littleEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray littleEndian64(quint64 value) {
-    QByteArray bytes(8, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray bigEndian(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 // ---- WAV files made byte by byte.
 
 QByteArray chunk(const QByteArray& id, const QByteArray& data) {
