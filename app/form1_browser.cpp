@@ -242,8 +242,28 @@ void form1::layoutLetterBar() {
     forms::setWidth(Label6, forms::Width(Picture1));
 }
 
+namespace {
+
+// Keeps a panel hidden while its slots are made and placed, and shows it again (when it was
+// shown) with all of them at once: a control shown on a panel on screen asks the X server
+// where the pointer is, a round trip for each of the grid's hundred-odd controls.
+class HiddenWhileLaidOut {
+public:
+    explicit HiddenWhileLaidOut(QWidget* panel) : panel(panel), shown(!panel->isHidden()) { panel->hide(); }
+    ~HiddenWhileLaidOut() { panel->setVisible(shown); }
+    HiddenWhileLaidOut(const HiddenWhileLaidOut&) = delete;
+    HiddenWhileLaidOut& operator=(const HiddenWhileLaidOut&) = delete;
+
+private:
+    QWidget* panel;
+    bool shown;
+};
+
+} // namespace
+
 // Fills the panel with rows of cover slots, as many across and down as fit.
 void form1::layoutGrid() {
+    const HiddenWhileLaidOut hidden(Picture1);
     const int S = thumbsize;
     const int G = thumbgap;
     const int panelWidth = forms::Width(Picture1);
