@@ -315,6 +315,7 @@ private:
     // Whether the library holds no track (false when it cannot be opened).
     bool libraryEmpty() const;
 
+    std::optional<QStringList> readAlbumNames() const;
     void applySettings();
     int largestCover() const;
     void layoutLetterBar();
@@ -389,4 +390,13 @@ private:
         QString title; // an album track's title
     };
     PlayingEntry playingEntry;
+    // The grid's album list as last read: the library it was read from, that file's stamp
+    // then (see shell::fileStamp) and the genre filter it was read under.
+    struct KeptAlbums {
+        QString library;
+        QString stamp;
+        QString genre;
+        QStringList names;
+    };
+    std::optional<KeptAlbums> keptAlbums;
 };

@@ -12,6 +12,7 @@
 #include "platform/forms/menuarray.h"
 #include "platform/forms/twips.h"
 #include "platform/media/player.h"
+#include "platform/shell/shell.h"
 #include "player/mediastrip.h"
 #include "tables/song.h"
 
@@ -31,14 +32,30 @@
 #include <memory>
 #include <numeric>
 
+// The grid's albums under the genre filter. A rebuild that changes only the play mode (the
+// top-100 list, the jukebox) on a library file unchanged since the list was read shows the
+// list kept then, rather than reading every album name again.
 void form1::albumlister() {
     ListAlbums->Clear();
-    auto names = [this]() -> std::optional<QStringList> {
-        if (genre == app::noGenreFilter) return app::readAllAlbumNames(app::dbpathvar);
-        const auto library = app::openLibrary();
-        return library ? library->ReadTexts(songs::albumNamesOfGenre(genre)) : std::nullopt;
-    }();
-    if (names) ListAlbums->setItems(std::move(*names));
+    const std::optional<QString> stamp = shell::fileStamp(app::dbpathvar);
+    if (keptAlbums && stamp && keptAlbums->library == app::dbpathvar && keptAlbums->stamp == *stamp &&
+        keptAlbums->genre == genre) {
+        ListAlbums->setItems(keptAlbums->names);
+        return;
+    }
+    keptAlbums.reset();
+    std::optional<QStringList> names = readAlbumNames();
+    if (!names) return;
+    // Kept only when the file did not change while it was read.
+    if (stamp && shell::fileStamp(app::dbpathvar) == stamp)
+        keptAlbums = KeptAlbums{app::dbpathvar, *stamp, genre, *names};
+    ListAlbums->setItems(std::move(*names));
+}
+
+std::optional<QStringList> form1::readAlbumNames() const {
+    if (genre == app::noGenreFilter) return app::readAllAlbumNames(app::dbpathvar);
+    const auto library = app::openLibrary();
+    return library ? library->ReadTexts(songs::albumNamesOfGenre(genre)) : std::nullopt;
 }
 
 void form1::unloader() {
@@ -67,6 +84,9 @@ void form1::unloader() {
 
 // The grid rebuilt on the library as it now is (unloader lists the albums afresh).
 void form1::libraryChanged() {
+    // The program's own change drops the kept list even where the file's stamp could miss
+    // it (a file system that keeps times to a second or two).
+    keptAlbums.reset();
     if (X == 0) X = 1;
     unloader();
 }
@@ -222,8 +242,28 @@ void form1::layoutLetterBar() {
     forms::setWidth(Label6, forms::Width(Picture1));
 }
 
+namespace {
+
+// Keeps a panel hidden while its slots are made and placed, and shows it again (when it was
+// shown) with all of them at once: a control shown on a panel on screen asks the X server
+// where the pointer is, a round trip for each of the grid's hundred-odd controls.
+class HiddenWhileLaidOut {
+public:
+    explicit HiddenWhileLaidOut(QWidget* panel) : panel(panel), shown(!panel->isHidden()) { panel->hide(); }
+    ~HiddenWhileLaidOut() { panel->setVisible(shown); }
+    HiddenWhileLaidOut(const HiddenWhileLaidOut&) = delete;
+    HiddenWhileLaidOut& operator=(const HiddenWhileLaidOut&) = delete;
+
+private:
+    QWidget* panel;
+    bool shown;
+};
+
+} // namespace
+
 // Fills the panel with rows of cover slots, as many across and down as fit.
 void form1::layoutGrid() {
+    const HiddenWhileLaidOut hidden(Picture1);
     const int S = thumbsize;
     const int G = thumbgap;
     const int panelWidth = forms::Width(Picture1);

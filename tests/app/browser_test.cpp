@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <map>
@@ -264,6 +265,29 @@ TEST_F(Browser, GenreFilterUsesPatternsAndQuotes) {
     EXPECT_EQ(main.genre, QStringLiteral("VarlowFalse"));
     EXPECT_EQ(main.X, 4);
     EXPECT_EQ(main.Label4->text(), QStringLiteral("Showing: ALL Albums."));
+}
+
+// A rebuild for a change of mode may show the album list read before, on a library file
+// that has not changed since, but never one read under another genre filter or before the
+// library changed.
+TEST_F(Browser, ARebuildNeverShowsAStaleAlbumList) {
+    prepareLibrary();
+    addSong({album(0), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("Rock")});
+    addSong({album(1), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("Jazz")});
+    form1& main = start();
+    QThread::msleep(2100); // a file changed within the last seconds is always read again
+    main.mnunormal_Click();
+    EXPECT_EQ(captions(main), (QStringList{album(0), album(1)}));
+
+    main.genre = QStringLiteral("Jazz");
+    main.genreFilterChanged();
+    EXPECT_EQ(captions(main), QStringList{album(1)});
+    main.mnunormal_Click(); // all albums again
+    EXPECT_EQ(captions(main), (QStringList{album(0), album(1)}));
+
+    addSong({album(2), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("Rock")});
+    main.mnunormal_Click();
+    EXPECT_EQ(captions(main), (QStringList{album(0), album(1), album(2)}));
 }
 
 TEST_F(Browser, AlbumNamesShowTheirAmpersandOnce) {
