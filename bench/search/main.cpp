@@ -108,11 +108,6 @@ bool fillPlain(const QString& file, int tracks) {
     return filled;
 }
 
-QStringList genreNames() {
-    QString list = QString::fromLatin1(genres);
-    return list.remove(u'(').remove(u')').remove(u'\'').split(QStringLiteral(", "));
-}
-
 // Opens the file, runs the query and reads the first `columns` columns of every row.
 int plainRows(const QString& file, const QByteArray& sql, int columns) {
     sqlite3* db = nullptr;
