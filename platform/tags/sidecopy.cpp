@@ -1,5 +1,6 @@
 #include "platform/tags/sidecopy.h"
 
+#include "platform/tags/descriptor.h"
 #include "platform/tags/tagfile.h"
 
 #include <QDir>
@@ -18,21 +19,6 @@ namespace tags {
 namespace {
 
 constexpr qint64 chunkSize = 1 << 20;
-
-// A descriptor that is closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0) ::close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 // The folder's entry for the rename is on the disk too, so the new file survives a crash.
 void syncFolder(const QString& folder) {

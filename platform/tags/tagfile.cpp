@@ -100,10 +100,6 @@ private:
     long m_tailStart = 0;
 };
 
-bool isMpeg(const QString& formatOf) {
-    return formatOf.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
-}
-
 template <typename Format> std::unique_ptr<TagFile> make(std::unique_ptr<TagLib::IOStream> stream) {
     return std::make_unique<Format>(std::move(stream));
 }
@@ -143,7 +139,7 @@ TagFile::~TagFile() = default;
 std::unique_ptr<TagFile> TagFile::open(const QString& path, ResultCode& result) {
     std::unique_ptr<TagLib::IOStream> file =
         std::make_unique<CheckedStream>(path, CheckedStream::Opening::ReadOnly);
-    if (isMpeg(path)) file = std::make_unique<TagRegions>(std::move(file));
+    if (makerFor(path) == make<MpegTagFile>) file = std::make_unique<TagRegions>(std::move(file));
     return open(std::move(file), path, result);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/tags/attributenames.h"
+#include "platform/tags/descriptor.h"
 #include "platform/tags/tagcomponent.h"
 #include "tests/platform/tags/tagtestsupport.h"
 #include "tests/support/testenv.h"
@@ -37,20 +38,6 @@ const QList<std::pair<QString, QString>> everyAttribute = {
     {"WM/UserWebURL", "http://example.com/?a=1&b='x'"},
     {"WM/OriginalArtist", "Ørig'inal & Co"},
     {"WM/Composer", "Dvořák"},
-};
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor >= 0) ::close(descriptor);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return descriptor; }
-
-private:
-    int descriptor;
 };
 
 QList<std::pair<QString, QString>> namesAndValues(const QList<TagEvent>& events) {
@@ -238,7 +225,7 @@ TEST_P(FormatTest, BmpAndGifPicturesAreEmbeddedAsJpeg) {
 // read every file of a scan again.
 TEST_P(FormatTest, ReadingOpensTheFileOnlyForReading) {
     ASSERT_EQ(component.AddPicture(path, fixturePath("cover.png"), cover), ResultCode::Success);
-    const FileDescriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    const tags::Descriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_GE(watch.get(), 0);
     ASSERT_GE(inotify_add_watch(watch.get(), QFile::encodeName(path).constData(), IN_CLOSE), 0);
 
