@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -293,6 +294,13 @@ public:
     QMenu* mnuplaylist1 = nullptr;
     QAction* mnuplaydel = nullptr;
 
+    // A cover as a grid slot shows it: the picture, and its stretch to the slot (null when
+    // it is stretched as it is painted).
+    struct SlotPicture {
+        QPixmap picture;
+        QPixmap stretched;
+    };
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -399,4 +407,8 @@ private:
         QStringList names;
     };
     std::optional<KeptAlbums> keptAlbums;
+    // The covers of the page last shown, by their files as they were then and the sizes
+    // they were made at: a rebuild that shows them again (a rescan of an unchanged
+    // collection, a change of mode) shows them without decoding them again.
+    QHash<QString, SlotPicture> keptCovers;
 };

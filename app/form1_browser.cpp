@@ -333,12 +333,25 @@ std::optional<SlotCover> loadCover(const QString& file, const QSize& atMost, con
     return SlotCover{std::move(*picture), std::move(stretched)};
 }
 
-void putCover(forms::Image* slot, SlotCover cover) {
-    QPixmap picture = QPixmap::fromImage(std::move(cover.picture));
+form1::SlotPicture pixmapsOf(SlotCover cover) {
+    return {QPixmap::fromImage(std::move(cover.picture)), QPixmap::fromImage(std::move(cover.stretched))};
+}
+
+void putCover(forms::Image* slot, const form1::SlotPicture& cover) {
     if (cover.stretched.isNull())
-        slot->setPixmap(picture);
+        slot->setPixmap(cover.picture);
     else
-        slot->setPicture(picture, QPixmap::fromImage(std::move(cover.stretched)));
+        slot->setPicture(cover.picture, cover.stretched);
+}
+
+// What a slot's cover is kept by: its file as it is now (see shell::fileStamp) and the
+// sizes it is decoded and stretched to; "" for a cover not to keep.
+QString coverKey(const QString& file, const QSize& atMost, const QSize& slot) {
+    const std::optional<QString> stamp = shell::fileStamp(file);
+    if (!stamp) return QString();
+    return file + u'\n' + *stamp + u'\n' + QString::number(atMost.width()) + u'x' +
+           QString::number(atMost.height()) + u' ' + QString::number(slot.width()) + u'x' +
+           QString::number(slot.height());
 }
 
 // The threads that decode a page's covers: one for every core but one, which stays with
@@ -352,11 +365,14 @@ QThreadPool& coverDecoders() {
     return pool;
 }
 
-// A slot of the page being shown: its album, and the cover being decoded for it.
+// A slot of the page being shown: its album, and its cover as the last page kept it or as
+// it is being decoded.
 struct PageSlot {
     QString caption;
     bool pastTheEnd = false;
-    std::optional<QFuture<std::optional<SlotCover>>> cover; // none: the album has no picture
+    QString key; // what the cover is kept by, "" for none
+    std::optional<form1::SlotPicture> kept;
+    std::optional<QFuture<std::optional<SlotCover>>> cover; // none: kept, or the album has no picture
     Begun begun = std::make_shared<std::atomic_bool>(false);
 };
 
@@ -375,17 +391,21 @@ std::vector<int>::iterator notStarted(const std::vector<PageSlot>& page, std::ve
     return queued != waiting.rend() ? std::prev(queued.base()) : waiting.begin();
 }
 
-// Shows slot `i` of the page and returns the part of the panel it takes, to be painted.
-QRect showSlot(form1& window, int i, PageSlot& slot) {
+// Shows slot `i` of the page, its cover kept in `shown`, and returns the part of the panel
+// it takes, to be painted.
+QRect showSlot(form1& window, int i, PageSlot& slot, QHash<QString, form1::SlotPicture>& shown) {
     forms::Label* caption = (*window.Label1)[i];
     forms::Image* image = (*window.Image1)[i];
     caption->setCaption(slot.caption);
-    std::optional<SlotCover> cover = slot.cover ? slot.cover->takeResult() : std::nullopt;
+    std::optional<form1::SlotPicture> cover = std::move(slot.kept);
+    if (slot.cover)
+        if (std::optional<SlotCover> decoded = slot.cover->takeResult()) cover = pixmapsOf(std::move(*decoded));
     // A cover that cannot be shown gets the stand-by cover, never the previous album's;
     // an empty case past the end of the list keeps what the slot had if it is missing.
-    if (cover)
-        putCover(image, std::move(*cover));
-    else if (!slot.pastTheEnd)
+    if (cover) {
+        putCover(image, *cover);
+        if (!slot.key.isEmpty()) shown.insert(slot.key, *cover);
+    } else if (!slot.pastTheEnd)
         image->setPixmap(window.ImageBank1->pixmap());
     return image->geometry().united(caption->geometry());
 }
@@ -419,9 +439,14 @@ void form1::display() {
                 row && !row->eof() ? app::CStr(row->field(0)).value_or(songs::noPicture) : songs::noPicture;
             if (albumArt != songs::noPicture) file = albumArt;
         }
-        if (!file.isEmpty())
-            slot.cover = QtConcurrent::run(&coverDecoders(), loadCover, file, atMost,
-                                           (*Image1)[i]->stretchedSize(), slot.begun);
+        if (!file.isEmpty()) {
+            const QSize stretched = (*Image1)[i]->stretchedSize();
+            slot.key = coverKey(file, atMost, stretched);
+            if (const auto kept = keptCovers.constFind(slot.key); kept != keptCovers.cend())
+                slot.kept = *kept;
+            else
+                slot.cover = QtConcurrent::run(&coverDecoders(), loadCover, file, atMost, stretched, slot.begun);
+        }
         ++albumx;
     }
 
@@ -430,6 +455,7 @@ void form1::display() {
     // decoded, and each painting walks the panel's hundred-odd controls only once.
     std::vector<int> waiting(page.size());
     std::iota(waiting.begin(), waiting.end(), 0);
+    QHash<QString, SlotPicture> shownCovers;
     while (!waiting.empty()) {
         auto in = std::stable_partition(waiting.begin(), waiting.end(),
                                         [&page](int i) { return !coverIsIn(page[static_cast<size_t>(i)]); });
@@ -440,10 +466,11 @@ void form1::display() {
         }
         QRegion shown;
         for (auto i = in; i != waiting.end(); ++i)
-            shown += showSlot(*this, *i, page[static_cast<size_t>(*i)]);
+            shown += showSlot(*this, *i, page[static_cast<size_t>(*i)], shownCovers);
         waiting.erase(in, waiting.end());
         Picture1->repaint(shown);
     }
+    keptCovers = std::move(shownCovers);
 }
 
 void form1::Image3_Click() {
