@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -122,7 +123,16 @@ std::optional<QString> NewLibrary::make(const QString& rebuildTemplate) {
     remove();
     if (std::optional<QString> failure = copyTemplate(rebuildTemplate, file)) return failure;
     QFile::setPermissions(file, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
-    return copyKeptTables(file, *old, target, false);
+    if (std::optional<QString> failure = copyKeptTables(file, *old, target, false)) return failure;
+    copiedFrom = stateOf(*old);
+    return std::nullopt;
+}
+
+std::optional<NewLibrary::FileState> NewLibrary::stateOf(const db::Database& old) const {
+    const std::optional<quint32> counter = old.ChangeCounter();
+    struct stat status {};
+    if (!counter || ::stat(onDisk(target).c_str(), &status) != 0) return std::nullopt;
+    return FileState{*counter, status.st_dev, status.st_ino};
 }
 
 std::optional<QString> NewLibrary::swapIn() {
@@ -130,7 +140,9 @@ std::optional<QString> NewLibrary::swapIn() {
     auto old = db::Database::OpenDatabase(target, &error);
     if (!old) return error;
     if (!old->Execute(QStringLiteral("BEGIN IMMEDIATE"), &error)) return error;
-    if (std::optional<QString> failure = copyKeptTables(file, *old, target, true)) return failure;
+    const std::optional<FileState> now = stateOf(*old);
+    if (!now || now != copiedFrom)
+        if (std::optional<QString> failure = copyKeptTables(file, *old, target, true)) return failure;
     if (std::optional<QString> failure = syncToDisk(file)) return failure;
 
     std::error_code renamed;

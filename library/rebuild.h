@@ -4,6 +4,12 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
+namespace db {
+class Database;
+}
+
 namespace rebuild {
 
 // A library made anew beside the live one, which it replaces only once it is whole: a
@@ -24,7 +30,8 @@ public:
     // Makes the new file, removing one that a rebuild stopped midway left. Returns why it
     // could not be made, or nothing; then `path` names it.
     std::optional<QString> make(const QString& rebuildTemplate);
-    // Copies the kept tables again, as the library holds them now, makes the new file
+    // Copies the kept tables again, as the library holds them now (unless no commit has
+    // changed the library's file since they were copied), makes the new file
     // durable and puts it in the library's place in one rename. From the copy to the
     // rename the library is held for writing, so that another program's write waits for
     // the new file or fails rather than landing in the file being replaced. Returns why it
@@ -34,11 +41,22 @@ public:
     const QString& path() const { return file; }
 
 private:
+    // What tells that the library's file is still as it was when the kept tables were
+    // copied from it: the same file, and no commit to it since.
+    struct FileState {
+        quint32 changeCounter = 0;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    // Nothing when it cannot be told.
+    std::optional<FileState> stateOf(const db::Database& old) const;
     void remove() const;
 
     QString library;
     QString target; // the library's file, a link followed
     QString file;
+    std::optional<FileState> copiedFrom; // the library's file when the kept tables were copied
     bool swapped = false;
 };
 

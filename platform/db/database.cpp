@@ -10,9 +10,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
+#include <array>
 #include <utility>
 
 namespace db {
@@ -378,6 +380,25 @@ bool Database::Rollback(QString* error) {
 
 bool Database::Updatable() const {
     return connection && !connection->readOnly();
+}
+
+std::optional<quint32> Database::ChangeCounter() const {
+    sqlite3_file* file = nullptr;
+    if (!connection ||
+        sqlite3_file_control(connection->handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return std::nullopt;
+    // Read through SQLite's own handle of the file: opening and closing another would
+    // drop the locks this process holds on it.
+    std::array<uchar, 100> header{};
+    if (file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) != SQLITE_OK)
+        return std::nullopt;
+    // Bytes 18 and 19 are 1 for a rollback journal (2 for WAL, which does not keep the
+    // counter); offset 92 holds the counter its last writer kept the header for.
+    const quint32 counter = qFromBigEndian<quint32>(header.data() + 24);
+    if (header[18] != 1 || header[19] != 1 || qFromBigEndian<quint32>(header.data() + 92) != counter)
+        return std::nullopt;
+    return counter;
 }
 
 void Database::Close() {

@@ -83,6 +83,11 @@ public:
 
     // Whether the library can be written: false when the user may not write its file.
     bool Updatable() const;
+    // The file's change counter, which SQLite raises at every commit to a file kept with a
+    // rollback journal: equal readings taken while this connection holds the file's write
+    // lock (BEGIN IMMEDIATE) mean that no commit came between them. Nothing for a file
+    // that does not keep it (a WAL file, or one whose last writer did not), or on failure.
+    std::optional<quint32> ChangeCounter() const;
     void Close();
 
 private:

@@ -637,3 +637,30 @@ TEST(ReadTexts, BeforeABoundEndsWhereTheBoundSorts) {
 }
 
 } // namespace
+
+// Another program's commit raises the counter; reading it changes nothing, and a WAL file,
+// which does not keep it, has none.
+TEST(ChangeCounter, RisesWithEveryCommitOfAnotherConnection) {
+    const QString path = testenv::home() + "/tracks.dat";
+    ASSERT_TRUE(db::createLibrary(path));
+    const auto library = openLibrary(path);
+    ASSERT_TRUE(library->Execute("BEGIN IMMEDIATE"));
+    const std::optional<quint32> before = library->ChangeCounter();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(library->ChangeCounter(), before);
+    ASSERT_TRUE(library->CommitTrans());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE Settings SET Val6 = 'x'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(library->Execute("BEGIN IMMEDIATE"));
+    const std::optional<quint32> after = library->ChangeCounter();
+    ASSERT_TRUE(library->CommitTrans());
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+
+    EXPECT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(other);
+    EXPECT_FALSE(openLibrary(path)->ChangeCounter());
+}
