@@ -1,7 +1,13 @@
 #include "library/songwriter.h"
 
+#include "library/disksync.h"
 #include "platform/db/database.h"
 #include "tables/song.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <utility>
@@ -22,6 +28,10 @@ struct SongWriter::Writing {
     Target target = Target::Library;
     std::unique_ptr<db::Database> library;
     std::unique_ptr<db::Recordset> songs;
+    // A new library's file, through which each commit starts on its way to the disk, so
+    // that making the whole file durable at the end waits for little. Closed only after
+    // the library: closing a descriptor of the file would drop the locks SQLite holds on it.
+    int newFile = -1;
     int saved = 0;
     // The batches written, handed back so that the walk's thread, which made their texts,
     // also frees them: memory freed on another thread than the one that took it makes
@@ -35,6 +45,7 @@ struct SongWriter::Writing {
             if (library && target == Target::NewLibrary) {
                 library->Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
                 library->Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+                newFile = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
             }
             // No row is read: the recordset serves only to add rows.
             songs = library ? library->OpenRecordset(songs::noRowToAdd()) : nullptr;
@@ -45,6 +56,8 @@ struct SongWriter::Writing {
     void close() {
         songs.reset();
         library.reset();
+        if (newFile >= 0) ::close(newFile);
+        newFile = -1;
     }
 
     void set(const QString& column, const QString& value) {
@@ -87,6 +100,7 @@ struct SongWriter::Writing {
             rename(cover);
         if (!inTransaction || library->CommitTrans()) {
             saved += added;
+            if (newFile >= 0) disksync::startWriting(newFile);
             return;
         }
         library->Rollback();
