@@ -14,6 +14,7 @@
 #include "platform/forms/twips.h"
 #include "platform/media/player.h"
 #include "platform/prompts/prompts.h"
+#include "platform/shell/shell.h"
 #include "tables/song.h"
 
 #include <QAction>
@@ -28,7 +29,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -316,6 +319,28 @@ TEST_F(Browser, CoversComeFromTheLibraryOrTheStandBy) {
     EXPECT_EQ((*main.Image1)[0]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ((*main.Image1)[1]->pixmap().toImage(), standBy);
     EXPECT_EQ((*main.Image1)[2]->pixmap().toImage(), standBy); // not the red of the slot before
+}
+
+// A rebuild shows a cover whose file is as it was without decoding it again, and a cover
+// file changed since as it is now, never the picture it held before.
+TEST_F(Browser, ARebuildShowsEachCoverFileAsItIsNow) {
+    prepareLibrary();
+    const QString cover = redPicture(40);
+    addSong({QStringLiteral("A - Red"), QStringLiteral("1"), QStringLiteral("01"), QVariant(), cover});
+    // A file is known to be unchanged only once it is a few seconds old (shell::fileStamp).
+    for (int wait = 0; wait < 40 && !shell::fileStamp(cover); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(shell::fileStamp(cover));
+    form1& main = start();
+    const qint64 shown = (*main.Image1)[0]->pixmap().cacheKey();
+    main.libraryChanged();
+    EXPECT_EQ((*main.Image1)[0]->pixmap().cacheKey(), shown);
+
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(cover));
+    main.libraryChanged();
+    EXPECT_EQ((*main.Image1)[0]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
 }
 
 TEST_F(Browser, LeftClickListsTheAlbumInTrackOrder) {
