@@ -328,6 +328,8 @@ private:
     int largestCover() const;
     void layoutLetterBar();
     void layoutGrid();
+    void layoutSlots();
+    void loadSlot(int slot);
     bool jumpToLetter(const QString& letter);
     void showTrackListing();
     void openScannerTask(const QString& task, const std::function<void(tagscan&)>& arrange);

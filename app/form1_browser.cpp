@@ -58,19 +58,13 @@ std::optional<QStringList> form1::readAlbumNames() const {
     return library ? library->ReadTexts(songs::albumNamesOfGenre(genre)) : std::nullopt;
 }
 
+// The grid laid out and filled anew. Its slots stay loaded and are laid out again; those
+// the new grid does not need go as it is laid out.
 void form1::unloader() {
     (*Image1)[0]->show();
     (*Label1)[0]->show();
     (*Shape2)[0]->show();
     if (X == 0) return;
-    for (; X != 1; --X) {
-        Image1->Unload(X - 1);
-        Label1->Unload(X - 1);
-        Shape2->Unload(X - 1);
-        (*Image1)[0]->hide();
-        (*Shape2)[0]->hide();
-        (*Label1)[0]->hide();
-    }
     X = 0;
     albumx = 0;
     albumlister();
@@ -261,9 +255,19 @@ private:
 
 } // namespace
 
-// Fills the panel with rows of cover slots, as many across and down as fit.
+// Fills the panel with rows of cover slots, as many across and down as fit, and unloads
+// the slots of a grid before that are left over.
 void form1::layoutGrid() {
-    const HiddenWhileLaidOut hidden(Picture1);
+    layoutSlots();
+    for (int slot = Image1->UBound(); slot >= std::max(X, 1); --slot) {
+        Image1->Unload(slot);
+        Label1->Unload(slot);
+        Shape2->Unload(slot);
+    }
+}
+
+void form1::layoutSlots() {
+    std::optional<HiddenWhileLaidOut> hidden;
     const int S = thumbsize;
     const int G = thumbgap;
     const int panelWidth = forms::Width(Picture1);
@@ -279,9 +283,8 @@ void form1::layoutGrid() {
             }
             return;
         }
-        Image1->Load(X);
-        Label1->Load(X);
-        Shape2->Load(X);
+        if (!Image1->exists(X) && !hidden) hidden.emplace(Picture1);
+        loadSlot(X);
         QFrame* shadow = (*Shape2)[X];
         forms::place(shadow, left + 60, top + 60, S, S);
         shadow->show();
@@ -307,6 +310,21 @@ void form1::layoutGrid() {
             }
         }
     }
+}
+
+// Slot `slot` of the grid: made as a copy of the first, or kept from the grid before and
+// made as a new one would be, with the first's look, no border and no picture.
+void form1::loadSlot(int slot) {
+    const bool made = Image1->Load(slot);
+    Label1->Load(slot);
+    Shape2->Load(slot);
+    if (made || slot == 0) return;
+    Image1->Restyle(slot);
+    Label1->Restyle(slot);
+    Shape2->Restyle(slot);
+    forms::Image* cover = (*Image1)[slot];
+    cover->setFrameShape(QFrame::NoFrame);
+    cover->setPixmap(QPixmap());
 }
 
 namespace {

@@ -37,14 +37,17 @@ public:
         Control* copy = maker(first->parentWidget());
         copy->setObjectName(first->objectName());
         copy->setGeometry(first->geometry());
-        copy->setFont(first->font());
-        copy->setPalette(first->palette());
-        copy->setAutoFillBackground(first->autoFillBackground());
-        copy->setToolTip(first->toolTip());
+        takeLook(copy);
         copy->hide();
         copy->setProperty("Index", index);
         elements[index] = copy;
         return true;
+    }
+
+    // Gives a loaded element other than element 0 element 0's font, colours and tip again,
+    // as Load gives a new element: for an element kept where the array is laid out anew.
+    void Restyle(int index) {
+        if (index != 0 && exists(index)) takeLook(elements[index]);
     }
 
     // False for element 0 and for an element that is not loaded.
@@ -79,6 +82,14 @@ public:
     }
 
 private:
+    void takeLook(Control* element) const {
+        const Control* first = elements.at(0);
+        element->setFont(first->font());
+        element->setPalette(first->palette());
+        element->setAutoFillBackground(first->autoFillBackground());
+        element->setToolTip(first->toolTip());
+    }
+
     Maker maker;
     std::map<int, QPointer<Control>> elements;
 };

@@ -343,6 +343,29 @@ TEST_F(Browser, ARebuildShowsEachCoverFileAsItIsNow) {
     EXPECT_EQ((*main.Image1)[0]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
 }
 
+// A grid laid out again keeps the slots it still needs, each as a new slot would be (no
+// border, not the picture of the album it showed before), and lets the others go.
+TEST_F(Browser, ARebuiltGridKeepsTheSlotsItNeedsAsNewOnes) {
+    prepareLibrary();
+    const QString red = redPicture(40);
+    for (int i = 0; i < 6; ++i)
+        addSong({album(i), QStringLiteral("1"), QStringLiteral("01"),
+                 i == 0 || i == 3 ? QStringLiteral("Rock") : QStringLiteral("Pop"),
+                 i == 3 ? songs::noPicture : red});
+    form1& main = start();
+    ASSERT_EQ(main.X, 6);
+    (*main.Image1)[1]->setFrameShape(QFrame::Box);
+    main.genre = QStringLiteral("Rock");
+    main.genreFilterChanged();
+    EXPECT_EQ(captions(main), QStringList({album(0), album(3)}));
+    EXPECT_EQ(main.Image1->UBound(), 1);
+    EXPECT_EQ(main.Label1->UBound(), 1);
+    EXPECT_EQ(main.Shape2->UBound(), 1);
+    EXPECT_EQ((*main.Image1)[1]->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ((*main.Image1)[1]->pixmap().toImage(), main.ImageBank1->pixmap().toImage());
+    EXPECT_EQ((*main.Image1)[0]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+}
+
 TEST_F(Browser, LeftClickListsTheAlbumInTrackOrder) {
     prepareLibrary();
     addSong({QStringLiteral("Bob's - Best"), QStringLiteral("Zed"), QStringLiteral("02")});
