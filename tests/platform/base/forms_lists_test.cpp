@@ -173,6 +173,21 @@ TEST(ControlArray, ElementsAreHiddenCopiesOfElementZero) {
     EXPECT_EQ(covers[1]->parentWidget(), &parent);
     EXPECT_EQ(covers.UBound(), 1);
 
+    // A kept element takes element 0's look as it is now; its place stays its own.
+    QFont font = designed->font();
+    font.setPointSizeF(21);
+    designed->setFont(font);
+    designed->setToolTip(QStringLiteral("album"));
+    forms::setForeColor(designed, Qt::red);
+    covers[1]->move(300, 300);
+    covers.Restyle(1);
+    covers.Restyle(2); // not loaded: nothing
+    EXPECT_EQ(covers[1]->font().pointSizeF(), 21);
+    EXPECT_EQ(covers[1]->toolTip(), QStringLiteral("album"));
+    EXPECT_EQ(covers[1]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(covers[1]->pos(), QPoint(300, 300));
+    EXPECT_EQ(covers[2], nullptr);
+
     EXPECT_FALSE(covers.Unload(0));
     EXPECT_TRUE(covers.Unload(1));
     EXPECT_FALSE(covers.Unload(1));
