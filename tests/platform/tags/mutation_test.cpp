@@ -46,10 +46,6 @@ using tags::TagComponent;
 
 namespace {
 
-QByteArray coverJpeg() {
-    return fileBytes(fixturePath("cover.jpg"));
-}
-
 // ---- The fixtures: the blank files tagged as other programs tag them.
 
 QString pathFor(const char* name) {
@@ -95,20 +91,10 @@ QString mp3File(const char* name, TagLib::ID3v2::Version version, int tags) {
 
 QString wmaFile() {
     const QString path = fromFixture("blank.wma", "tagged.wma");
-    TagLib::ASF::File file(encoded(path).constData(), false);
-    TagLib::ASF::Tag& tag = *file.tag();
-    tag.setTitle("Old title");
-    tag.setArtist("Old artist");
-    tag.setCopyright("(c) Someone");
-    tag.setAttribute("WM/AlbumTitle", TagLib::ASF::Attribute(TagLib::String("Old album")));
-    tag.setAttribute("WM/Mood", TagLib::ASF::Attribute(TagLib::String("calm")));
-    tag.setAttribute("WM/SharedUserRating", TagLib::ASF::Attribute(50u));
-    TagLib::ASF::Picture picture;
-    picture.setType(TagLib::ASF::Picture::FrontCover);
-    picture.setMimeType("image/jpeg");
-    picture.setPicture(toBytes(coverJpeg()));
-    tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
-    EXPECT_TRUE(file.save());
+    tagWmaAsAnotherProgram(path, [](TagLib::ASF::Tag& tag) {
+        tag.setArtist("Old artist");
+        tag.setAttribute("WM/AlbumTitle", TagLib::ASF::Attribute(TagLib::String("Old album")));
+    });
     return path;
 }
 

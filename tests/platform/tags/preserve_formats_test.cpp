@@ -29,10 +29,6 @@ using tags::TagComponent;
 
 namespace {
 
-QByteArray coverJpeg() {
-    return fileBytes(fixturePath("cover.jpg"));
-}
-
 // What a file holds: each item (atom, field, block, packet) by its name and its bytes.
 using Items = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -317,18 +313,7 @@ Items flacItems(const QString& path) {
 
 QString wmaFile() {
     const QString path = copyFixture("blank.wma");
-    TagLib::ASF::File file(encoded(path).constData(), false);
-    TagLib::ASF::Tag& tag = *file.tag();
-    tag.setTitle("Old title");
-    tag.setCopyright("(c) Someone");
-    tag.setAttribute("WM/Mood", TagLib::ASF::Attribute(TagLib::String("calm")));
-    tag.setAttribute("WM/SharedUserRating", TagLib::ASF::Attribute(50u));
-    TagLib::ASF::Picture picture;
-    picture.setType(TagLib::ASF::Picture::FrontCover);
-    picture.setMimeType("image/jpeg");
-    picture.setPicture(toBytes(coverJpeg()));
-    tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
-    EXPECT_TRUE(file.save());
+    tagWmaAsAnotherProgram(path);
     return path;
 }
 

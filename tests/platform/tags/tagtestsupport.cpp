@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <taglib/asffile.h>
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 
@@ -129,4 +130,24 @@ QStringList attributesRead(tags::TagComponent& component, const QString& path) {
     for (const TagEvent& event : events.tags)
         read << event.name + "=" + event.value;
     return read;
+}
+
+QByteArray coverJpeg() {
+    return fileBytes(fixturePath("cover.jpg"));
+}
+
+void tagWmaAsAnotherProgram(const QString& path, const std::function<void(TagLib::ASF::Tag&)>& more) {
+    TagLib::ASF::File file(encoded(path).constData(), false);
+    TagLib::ASF::Tag& tag = *file.tag();
+    tag.setTitle("Old title");
+    tag.setCopyright("(c) Someone");
+    tag.setAttribute("WM/Mood", TagLib::ASF::Attribute(TagLib::String("calm")));
+    tag.setAttribute("WM/SharedUserRating", TagLib::ASF::Attribute(50u));
+    TagLib::ASF::Picture picture;
+    picture.setType(TagLib::ASF::Picture::FrontCover);
+    picture.setMimeType("image/jpeg");
+    picture.setPicture(toBytes(coverJpeg()));
+    tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
+    if (more) more(tag);
+    EXPECT_TRUE(file.save());
 }

@@ -11,7 +11,12 @@
 
 #include <taglib/tbytevector.h>
 
+#include <functional>
 #include <ostream>
+
+namespace TagLib::ASF {
+class Tag;
+}
 
 // What the tag component's two events raised, one entry per event.
 struct TagEvent {
@@ -52,6 +57,12 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // A path as the file system spells it, and bytes as TagLib holds them.
 QByteArray encoded(const QString& path);
 TagLib::ByteVector toBytes(const QByteArray& bytes);
+// The fixtures' cover, a JPEG.
+QByteArray coverJpeg();
+// Tags the WMA file at `path` as another program would, through TagLib: title "Old title",
+// copyright "(c) Someone", mood "calm", a rating of 50 and coverJpeg() as the front cover,
+// and what `more` sets besides.
+void tagWmaAsAnotherProgram(const QString& path, const std::function<void(TagLib::ASF::Tag&)>& more = {});
 // A number as the formats store it: little-endian (RIFF, ASF, Ogg) or big-endian (MP4, ID3).
 QByteArray littleEndian(quint32 value);
 QByteArray littleEndian64(quint64 value);
